@@ -1,0 +1,74 @@
+# Turns res/kesselzorn.rc into an object that embeds every resource in the
+# executable. Generated files come from assetgen at build time; the UI fonts are
+# copied from the system's Debian font packages (no font file is kept in the
+# repository).
+
+set(KZ_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+set(KZ_REVIEW_DIR ${CMAKE_BINARY_DIR}/review)
+file(MAKE_DIRECTORY ${KZ_ASSET_DIR} ${KZ_REVIEW_DIR})
+
+find_file(KZ_FONT_MEDIUM NotoSans-Medium.ttf PATHS /usr/share/fonts/truetype/noto /usr/share/fonts NO_DEFAULT_PATH)
+find_file(KZ_FONT_BOLD NotoSans-Bold.ttf PATHS /usr/share/fonts/truetype/noto /usr/share/fonts NO_DEFAULT_PATH)
+if(NOT KZ_FONT_MEDIUM OR NOT KZ_FONT_BOLD)
+  message(FATAL_ERROR "The UI fonts are missing: install the Debian packages fonts-noto-core and fonts-noto-extra")
+endif()
+
+set(KZ_RC ${CMAKE_SOURCE_DIR}/res/kesselzorn.rc)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KZ_RC})
+file(STRINGS ${KZ_RC} KZ_RC_LINES REGEX "^[A-Z_]+[ \t]+[0-9]+[ \t]+")
+
+# Numeric resource types (platform/res.h).
+set(KZ_TYPE_BITMAP 2)
+set(KZ_TYPE_ICON 3)
+set(KZ_TYPE_MENU 4)
+set(KZ_TYPE_FONT 8)
+set(KZ_TYPE_RCDATA 10)
+set(KZ_TYPE_GROUP_ICON 14)
+
+set(KZ_GENERATED_ASSETS)
+set(KZ_ALL_RESOURCE_FILES)
+set(KZ_ASM "/* Generated from res/kesselzorn.rc: every resource of the game. */\n")
+string(APPEND KZ_ASM "    .section .rodata.kz_resources,\"a\"\n")
+set(KZ_TABLE "    .section .data.rel.ro.kz_resource_table,\"aw\"\n    .balign 8\n    .globl kz_resource_table\nkz_resource_table:\n")
+set(index 0)
+foreach(line IN LISTS KZ_RC_LINES)
+  string(REGEX MATCH "^([A-Z_]+)[ \t]+([0-9]+)[ \t]+([^ \t]+)" _ "${line}")
+  set(type ${CMAKE_MATCH_1})
+  set(id ${CMAKE_MATCH_2})
+  set(file ${CMAKE_MATCH_3})
+  if(NOT DEFINED KZ_TYPE_${type})
+    message(FATAL_ERROR "res/kesselzorn.rc: unknown resource type ${type}")
+  endif()
+  if(file MATCHES "^src:(.*)")
+    set(path ${CMAKE_SOURCE_DIR}/res/${CMAKE_MATCH_1})
+  elseif(type STREQUAL "FONT")
+    set(path ${KZ_ASSET_DIR}/${file})
+  else()
+    set(path ${KZ_ASSET_DIR}/${file})
+    list(APPEND KZ_GENERATED_ASSETS ${path})
+  endif()
+  list(APPEND KZ_ALL_RESOURCE_FILES ${path})
+  string(APPEND KZ_ASM "    .balign 16\nkz_res_${index}:\n    .incbin \"${path}\"\nkz_res_${index}_end:\n")
+  string(APPEND KZ_TABLE "    .quad ${KZ_TYPE_${type}}, ${id}, kz_res_${index}, kz_res_${index}_end\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND KZ_TABLE "    .quad 0, 0, 0, 0\n")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/resources.S CONTENT "${KZ_ASM}${KZ_TABLE}    .section .note.GNU-stack,\"\",@progbits\n")
+
+add_custom_command(
+  OUTPUT ${KZ_GENERATED_ASSETS}
+  COMMAND assetgen --out ${KZ_ASSET_DIR} --review ${KZ_REVIEW_DIR}
+  DEPENDS assetgen
+  COMMENT "Generating the game's pictures and sounds"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${KZ_ASSET_DIR}/ui_medium.ttf ${KZ_ASSET_DIR}/ui_bold.ttf
+  COMMAND ${CMAKE_COMMAND} -E copy ${KZ_FONT_MEDIUM} ${KZ_ASSET_DIR}/ui_medium.ttf
+  COMMAND ${CMAKE_COMMAND} -E copy ${KZ_FONT_BOLD} ${KZ_ASSET_DIR}/ui_bold.ttf
+  DEPENDS ${KZ_FONT_MEDIUM} ${KZ_FONT_BOLD}
+  VERBATIM)
+add_custom_target(kz_assets DEPENDS ${KZ_GENERATED_ASSETS} ${KZ_ASSET_DIR}/ui_medium.ttf ${KZ_ASSET_DIR}/ui_bold.ttf)
+
+set_source_files_properties(${CMAKE_BINARY_DIR}/resources.S PROPERTIES OBJECT_DEPENDS "${KZ_ALL_RESOURCE_FILES}")
+add_library(kz_resources OBJECT ${CMAKE_BINARY_DIR}/resources.S)
+add_dependencies(kz_resources kz_assets)

@@ -1,0 +1,76 @@
+// The images the game carries: which RCDATA id fills which slot and the exact
+// pixel size each must have. The asset generator writes them to these sizes and
+// the loader refuses anything else.
+#pragma once
+
+#include <cstdint>
+
+#include "app/game_state.h"
+
+// Crop of one fighter sheet's cells inside the fighter's 320 by 320 design frame.
+struct FighterCell {
+    int32_t offsetX, offsetY;  // cell origin inside the design frame
+    int32_t width, height;     // cell size in pixels
+};
+
+constexpr int kFighterDesignSize = 320;
+constexpr int kSheetColumns = 8;
+constexpr int kSheetRows = 3;
+constexpr int kSpinSheet = 8;          // the spinning blow: 6 by 4 cells of 384
+constexpr int kSpinSheetColumns = 6;
+constexpr int kSpinSheetRows = 4;
+constexpr int kSpinSheetWidth = 2304;
+constexpr int kSpinSheetHeight = 1536;
+
+constexpr FighterCell FighterCellTable[kFighterCount][kFighterSheetCount] = {
+    {   // player
+        {55, 24, 210, 292}, {56, 24, 207, 293}, {36, 25, 248, 291}, {13, 24, 294, 293},
+        {12, 24, 294, 293}, {37, 24, 246, 292}, {51, 24, 218, 292}, {11, 45, 297, 275},
+        {-32, -32, 384, 384}, {17, 24, 286, 293}, {13, 14, 294, 292},
+        {0, 0, 320, 320}, {0, 0, 320, 320}, {0, 0, 320, 320},
+    },
+    {   // CPU
+        {68, 24, 185, 294}, {56, 24, 209, 292}, {35, 25, 251, 291}, {13, 27, 295, 289},
+        {13, 26, 296, 293}, {36, 24, 249, 292}, {54, 24, 212, 292}, {12, 44, 297, 276},
+        {-32, -32, 384, 384}, {19, 24, 282, 294}, {17, 14, 286, 292},
+        {0, 0, 320, 320}, {0, 0, 320, 320}, {0, 0, 320, 320},
+    },
+};
+
+// RCDATA id of sheet j of fighter f: 500 + 11 f + j for j <= 10, 519 + 3 f + j above.
+constexpr int FighterSheetResourceId(int fighter, int sheet) {
+    return sheet <= 10 ? 500 + 11 * fighter + sheet : 519 + 3 * fighter + sheet;
+}
+constexpr int FighterSheetWidth(int fighter, int sheet) {
+    return sheet == kSpinSheet ? kSpinSheetWidth : kSheetColumns * FighterCellTable[fighter][sheet].width;
+}
+constexpr int FighterSheetHeight(int fighter, int sheet) {
+    return sheet == kSpinSheet ? kSpinSheetHeight : kSheetRows * FighterCellTable[fighter][sheet].height;
+}
+
+// One single image: its slot (an ImageSlot, or FallenSheets 0/1), id and size.
+struct SingleImage {
+    int32_t slot;        // ImageSlot, or kFallenSlot0 / kFallenSlot1
+    int32_t resourceId;  // RCDATA
+    int32_t width, height;
+};
+constexpr int32_t kFallenSlot0 = 100;
+constexpr int32_t kFallenSlot1 = 101;
+
+// In loading order.
+constexpr SingleImage SingleImageTable[] = {
+    {FlyerSheet, 550, 2560, 1920},     {CheerSheet, 551, 1024, 512},      {DropSheet, 552, 384, 128},
+    {RunnerSheet, 553, 1536, 1024},    {EmbraceSheet, 554, 1920, 7680},   {SaluteSheet, 555, 4992, 1536},
+    {WomanWalkSheet, 556, 1536, 1024}, {ProfileWalkSheet, 558, 1280, 3840}, {SmokeStrip, 560, 720, 4608},
+    {CloudBand, 561, 560, 145},        {FlameSheet, 562, 1536, 1024},     {SweeperSheet, 563, 1536, 1024},
+    {kFallenSlot0, 564, 2560, 960},    {kFallenSlot1, 565, 2560, 960},    {HaulerSheet, 566, 1536, 1024},
+    {DraggedBodySheet, 567, 1280, 3840}, {TitleLogo, 568, 1200, 420},     {BladeWipeSheet, 569, 1280, 1920},
+    {RavenSheet, 570, 1024, 768},      {EyeImage, 571, 96, 96},           {PortraitSheet, 572, 640, 320},
+    {CaptionArt, 573, 1024, 512},
+};
+constexpr int kSingleImageCount = sizeof(SingleImageTable) / sizeof(SingleImageTable[0]);
+static_assert(kSingleImageCount == ImageSlotCount + kFighterCount, "every single slot and both fallen sheets load");
+
+constexpr int kBackdropResourceId = 101;  // BITMAP
+constexpr int kBackdropWidth = 1672;
+constexpr int kBackdropHeight = 941;

@@ -1,0 +1,3 @@
+#include "app/win_main.h"
+int WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return 1; }
+void ReleaseGraphics(GameState&) {}

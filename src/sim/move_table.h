@@ -1,0 +1,23 @@
+// Attack timing: the move table and the frame of an action.
+#pragma once
+
+#include <cstdint>
+
+#include "app/game_state.h"
+
+struct MoveSpec {
+    float duration;           // s; becomes stateDuration
+    int32_t swingSoundFrame;  // first frame at which the swing sound is requested
+    int32_t firstActiveFrame; // first frame that can strike
+    int32_t lastActiveFrame;  // last frame that can strike
+    float minReach;           // smallest CPU x - player x at which it strikes
+    float maxReach;           // largest such distance
+};
+
+constexpr int kActionFrames = 24;
+extern const int32_t SpinThresholds[kActionFrames];  // ms ending each spin-strike frame
+
+// The row of an attack state; any other value gives the SpinStrike row.
+MoveSpec MoveSpecFor(int32_t state);
+// The fighter's frame 0..23 in its current state.
+int32_t ActionFrame(const Fighter& f);

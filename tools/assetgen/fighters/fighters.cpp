@@ -1,0 +1,34 @@
+// Fighter sheets and the closing pictures of both fighters. Placeholders of the
+// exact sizes until the figure rig draws them.
+#include <cstdio>
+#include <string>
+
+#include "app/image_tables.h"
+#include "assetgen.h"
+#include "common/image_io.h"
+
+static const char* const kSheetNames[kFighterSheetCount] = {
+    "guard", "walk", "overhead", "horizontal", "low", "parry", "recoil",
+    "collapse", "spin", "headless", "head", "duck", "jump", "roll"};
+
+void AddFighterJobs(std::vector<AssetJob>& jobs) {
+    for (int f = 0; f < kFighterCount; ++f) {
+        for (int j = 0; j < kFighterSheetCount; ++j) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%s_%02d_%s.png", f == 0 ? "player" : "cpu", j, kSheetNames[j]);
+            const int w = FighterSheetWidth(f, j), h = FighterSheetHeight(f, j);
+            const int cols = j == kSpinSheet ? kSpinSheetColumns : kSheetColumns;
+            const int rows = j == kSpinSheet ? kSpinSheetRows : kSheetRows;
+            jobs.push_back({name, [=](const std::string& path) { return WritePlaceholderPng(path, w, h, cols, rows); }});
+        }
+    }
+    struct Single { const char* file; int w, h, cols, rows; };
+    static const Single kSingles[] = {
+        {"salute.png", 4992, 1536, 13, 4},       {"profile_walk.png", 1280, 3840, 4, 12},
+        {"fallen_player.png", 2560, 960, 4, 3},  {"fallen_cpu.png", 2560, 960, 4, 3},
+        {"dragged_body.png", 1280, 3840, 4, 12}, {"blade_wipe.png", 1280, 1920, 4, 6},
+        {"portraits.png", 640, 320, 2, 1},
+    };
+    for (const Single& s : kSingles)
+        jobs.push_back({s.file, [s](const std::string& path) { return WritePlaceholderPng(path, s.w, s.h, s.cols, s.rows); }});
+}

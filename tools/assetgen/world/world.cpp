@@ -1,0 +1,52 @@
+// The world's pictures: backdrop, scenery, creatures, the women, the attendant,
+// lettering and icons. Placeholders of the exact sizes until they are painted.
+#include <cairo.h>
+
+#include <cstdio>
+#include <string>
+
+#include "assetgen.h"
+#include "common/image_io.h"
+
+static bool WriteBackdropPlaceholder(const std::string& path) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1672, 941);
+    cairo_t* cr = cairo_create(s);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 941);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.16, 0.12, 0.22);
+    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.45, 0.25, 0.2);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0.2, 0.17, 0.16);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    cairo_destroy(cr);
+    const bool ok = WriteBmp24(s, path);
+    cairo_surface_destroy(s);
+    return ok;
+}
+
+static bool WriteIconGroup(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    const int sizes[] = {16, 20, 24, 32, 40, 48, 64, 96, 128, 256};
+    for (int i = 0; i < 10; ++i) std::fprintf(f, "%d %d\n", sizes[i], i + 1);
+    return std::fclose(f) == 0;
+}
+
+void AddWorldJobs(std::vector<AssetJob>& jobs) {
+    jobs.push_back({"backdrop.bmp", WriteBackdropPlaceholder});
+    jobs.push_back({"icon_group.txt", WriteIconGroup});
+    for (int size : {16, 20, 24, 32, 40, 48, 64, 96, 128, 256}) {
+        jobs.push_back({"icon_" + std::to_string(size) + ".png",
+                        [size](const std::string& path) { return WritePlaceholderPng(path, size, size, 1, 1); }});
+    }
+    struct Single { const char* file; int w, h, cols, rows; };
+    static const Single kSingles[] = {
+        {"flyer.png", 2560, 1920, 8, 6},   {"cheer.png", 1024, 512, 4, 2},       {"drop.png", 384, 128, 3, 1},
+        {"runner.png", 1536, 1024, 6, 4},  {"embrace.png", 1920, 7680, 6, 24},   {"woman_walk.png", 1536, 1024, 6, 4},
+        {"smoke.png", 720, 4608, 1, 1},    {"clouds.png", 560, 145, 1, 1},       {"flames.png", 1536, 1024, 6, 4},
+        {"sweeper.png", 1536, 1024, 6, 4}, {"hauler.png", 1536, 1024, 6, 4},     {"title_logo.png", 1200, 420, 1, 1},
+        {"raven.png", 1024, 768, 4, 3},    {"eye.png", 96, 96, 1, 1},            {"captions.png", 1024, 512, 1, 4},
+    };
+    for (const Single& s : kSingles)
+        jobs.push_back({s.file, [s](const std::string& path) { return WritePlaceholderPng(path, s.w, s.h, s.cols, s.rows); }});
+}

@@ -35,3 +35,5 @@ COLORREF SetTextColor(HDC dc, COLORREF colour) { return {};}
 int SetBkMode(HDC dc, int mode) { return {};}
 BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length) { return {};}
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size) { return {};}
+#include "platform/headless.h"
+bool PlatformReadDcPixels(HDC dc, PresentedFrame* out) { return {};}

@@ -6,4 +6,3 @@ void PlatformSetClock(ClockSource source) {}
 void PlatformFailSetTimer(int count) {}
 HRAWINPUT PlatformMakeRawInput(const void* packet, UINT size) { return {};}
 PresentedFrame PlatformLastPresentedFrame() { return {};}
-bool PlatformReadDcPixels(HDC dc, PresentedFrame* out) { return {};}

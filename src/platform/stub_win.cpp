@@ -37,3 +37,4 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) { return {};}
 ULONGLONG GetTickCount64() { return {};}
 int64_t MonotonicNanoseconds() { return {};}
+BOOL SetProcessDPIAware() { return {};}

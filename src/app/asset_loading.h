@@ -1,0 +1,13 @@
+// Loading the images: all 50 PNG resources decoded at window creation, each
+// checked against the exact pixel size the drawing code expects.
+#pragma once
+
+#include "app/game_state.h"
+
+// One PNG resource into a slot; false when it is missing, undecodable or not
+// expected width by expected height.
+bool LoadSpriteSheet(GameState& g, SpriteSheet& slot, int resourceId, int expectedWidth, int expectedHeight);
+// All fighter sheets, then the single images in their fixed order; stops at the first failure.
+bool LoadAllImages(GameState& g);
+// Disposes every image and releases its stream, in the order of release at exit.
+void ReleaseImages(GameState& g);

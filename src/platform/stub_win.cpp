@@ -38,3 +38,4 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) { return {
 ULONGLONG GetTickCount64() { return {};}
 int64_t MonotonicNanoseconds() { return {};}
 BOOL SetProcessDPIAware() { return {};}
+const char* PlatformStartupError() { return "the game window could not be created"; }

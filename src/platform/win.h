@@ -245,3 +245,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 // Tests may replace the clock (platform/headless.h).
 ULONGLONG GetTickCount64();
 int64_t MonotonicNanoseconds();
+
+// Why the last RegisterClassExW or CreateWindowExW failed, as one line for the
+// player (no display, resources missing, ...).
+const char* PlatformStartupError();

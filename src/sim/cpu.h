@@ -1,21 +1,27 @@
-// The CPU opponent: five strengths and the decision rule that drives its fighter.
+// The CPU opponent: walks to its preferred distance between decisions; at each
+// decision, spaced by a random reaction time, it may evade a dangerous player
+// attack, attack, parry or stand. All its draws come from cpuRng.
 #pragma once
 
 #include "app/game_state.h"
 
-// One strength (menu levels 1..5 are rows 0..4).
+// One menu level of the CPU's strength (fields in this order).
 struct CpuLevel {
-    float reactionBase;    // s, shortest time between two decisions
-    float reactionSpread;  // s, random extra time between decisions (uniform 0..spread)
-    float evadeChance;     // evading a player attack that can still strike
-    float attackChance;    // attacking when the player is within 104 units
-    float parryChance;     // parrying when not attacking and the player is within 180 units
-    float spinChance;      // an attack at 85 to 102 units is a spin strike
+    float reactionBase;    // shortest time between two decisions, s
+    float reactionSpread;  // random extra time between decisions, s
+    float evadeChance;     // chance to evade a player attack that can still strike
+    float attackChance;    // chance to attack when the player is within 104 units
+    float parryChance;     // chance to parry when not attacking and the player is within 180 units
+    float spinChance;      // chance that an attack at 85 to 102 units is a spin strike
     float walkSpeed;       // units/s
 };
 
 constexpr int kCpuLevelCount = 5;
-extern const CpuLevel CpuLevels[kCpuLevelCount];
+extern const CpuLevel kCpuLevels[kCpuLevelCount];  // menu level 1 is row 0
 
-// Once per Duel step, after the player has moved: the CPU's decision and walk.
+// The row of the selected level (cpuLevelIndex, kept inside the table).
+const CpuLevel& SelectedCpuLevel(const GameState& g);
+// One Duel step of the CPU, after the player has moved.
 void DriveCpu(GameState& g, float dt);
+// One decision (the timer has run out and the CPU is free and clean).
+void CpuDecide(GameState& g);

@@ -1,4 +1,5 @@
-// Attack timing: the move table and the frame of an action.
+// Attack timing: the move table, the durations of every timed action and the
+// frame of an action on its 24-frame timeline.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,15 @@ struct MoveSpec {
 
 constexpr int kActionFrames = 24;
 extern const int32_t SpinThresholds[kActionFrames];  // ms ending each spin-strike frame
+
+// Durations of the timed actions that are not attacks (s).
+constexpr float kDuckDuration = 0.69f;
+constexpr float kJumpDuration = 0.84f;
+constexpr float kRollDuration = 0.68f;
+constexpr float kStaggerDuration = 0.24f;
+constexpr float kCollapseDuration = 0.55f;
+constexpr float kTumbleDuration = 1.1f;
+constexpr float kShoveDuration = 0.32f;
 
 // The row of an attack state; any other value gives the SpinStrike row.
 MoveSpec MoveSpecFor(int32_t state);

@@ -1,0 +1,23 @@
+// The scenery clocks of the arena: the lightning flash, the flying creature's
+// crossings and the cheering woman's visits at the terrace edge.
+#pragma once
+
+#include <cmath>
+
+#include "app/game_state.h"
+
+constexpr float kFlyerCrossingSeconds = 8.5f;
+constexpr float kFlashSeconds = 0.32f;       // a flash shows while 0 <= flashTimer < this
+constexpr float kCheerVisitSeconds = 4.8f;   // the woman stands at the edge while 0 <= cheerTimer < this
+
+// The creature's x at crossing progress s in [0,1] (from -80 to 1040).
+inline float FlyerX(float s) { return s * 1120.0f - 80.0f; }
+// The creature's flight height at crossing progress r and crossing time t.
+inline float FlyerY(float r, float t) {
+    return 132.0f - 21.0f * std::sin(3.14159f * r) + 3.0f * std::sin(2.7f * t);
+}
+
+// Splash ages, lightning and the creature: every step of the Duel and Result phases.
+void StepScenery(GameState& g, float dt);
+// The cheering woman's cycle: Duel steps only.
+void StepCheeringWoman(GameState& g, float dt);

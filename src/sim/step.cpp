@@ -1,0 +1,73 @@
+#include "sim/step.h"
+
+#include <cmath>
+
+#include "input/gestures.h"
+#include "sim/cpu.h"
+#include "sim/duel.h"
+#include "sim/fighter.h"
+#include "sim/hits.h"
+#include "sim/movement.h"
+#include "sim/scenery.h"
+#include "sim/sim_assert.h"
+
+namespace {
+
+constexpr float kAmbientWrap = 3600.0f;
+constexpr float kSplatteredJumpPace = 0.32f;  // a splattered jump runs in slow motion
+
+// Each fighter's state clock, its jump, roll or shove, and the end of a timed action.
+void AdvanceFighter(GameState& g, Fighter& f, float dt) {
+    f.stateTime += (IsSplattered(f) && f.state == Jump) ? kSplatteredJumpPace * dt : dt;
+    if (f.state == Jump || f.state == Roll) AdvanceJumpOrRoll(g, f);
+    if (f.state == Shoved)
+        AdvanceShove(g, f);
+    else if (!IsFree(f) && f.stateTime >= f.stateDuration)
+        EnterState(f, Idle);
+}
+
+void CheckDuelInvariants(const GameState& g) {
+    SIM_ASSERT(g.player.x >= kFighterMinX && g.cpu.x <= kFighterMaxX, "fighters stay inside the arena");
+    SIM_ASSERT(g.cpu.x - g.player.x >= kMinFighterGap - 0.01f, "the CPU stands at least 54 right of the player");
+    SIM_ASSERT(g.player.health >= 0 && g.player.health <= kFullHealth, "player health within 0..100");
+    SIM_ASSERT(g.cpu.health >= 0 && g.cpu.health <= kFullHealth, "CPU health within 0..100");
+    SIM_ASSERT(g.gestures.parryHeld == (g.gestures.parryTime > 0.0f), "the parry is held exactly while its time lasts");
+    SIM_ASSERT(g.cpuLevelIndex >= 0 && g.cpuLevelIndex < kCpuLevelCount, "CPU level is a menu level");
+    (void)g;
+}
+
+void StepDuel(GameState& g, float dt) {
+    g.fightClock += static_cast<double>(dt);
+    g.captionTimer -= dt;
+    g.cpuDecisionTimer -= dt;
+    StepCheeringWoman(g, dt);
+
+    const float oldPlayerX = g.player.x;
+    const float oldCpuX = g.cpu.x;
+    g.player.splatTimer = std::fmax(g.player.splatTimer - dt, 0.0f);
+    g.cpu.splatTimer = std::fmax(g.cpu.splatTimer - dt, 0.0f);
+
+    GestureStep(g, dt);
+    AdvanceFighter(g, g.player, dt);
+    AdvanceFighter(g, g.cpu, dt);
+    if (IsFree(g.player)) MovePlayer(g, dt);
+    DriveCpu(g, dt);
+    StepFlyer(g, dt, oldPlayerX, oldCpuX);
+    ResolveHits(g);
+    EndTest(g);
+    CheckDuelInvariants(g);
+}
+
+}  // namespace
+
+void StepSimulation(GameState& g, float dt) {
+    if (g.phase == Pause) return;
+    g.ambientClock = std::fmod(g.ambientClock + dt, kAmbientWrap);
+    if (g.phase == Title) return;
+    StepScenery(g, dt);
+    if (g.phase == Result) {
+        StepResult(g, dt);
+        return;
+    }
+    StepDuel(g, dt);
+}

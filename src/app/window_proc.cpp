@@ -120,7 +120,7 @@ LRESULT OnCommand(GameState& g, HWND window, UINT message, WPARAM wParam, LPARAM
     const WORD id = LOWORD(wParam);
     if (id >= kCmdCpuLevelFirst && id <= kCmdCpuLevelLast) {
         g.cpuLevelIndex = id - kCmdCpuLevelFirst;
-        g.cpuDecisionTimer = CpuLevels[g.cpuLevelIndex].reactionBase;  // the new rhythm takes effect at once
+        g.cpuDecisionTimer = kCpuLevels[g.cpuLevelIndex].reactionBase;  // the new rhythm takes effect at once
         CheckMenuRadioItem(GetSubMenu(GetMenu(window), 0), kCmdCpuLevelFirst, kCmdCpuLevelLast, id, MF_BYCOMMAND);
         return ReevaluateActivity(g, window, message);
     }

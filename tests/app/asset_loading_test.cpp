@@ -1,0 +1,83 @@
+// Loading the 50 images: exact sizes, the spinning-blow sheet's own rule, and
+// stopping at the first failure.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/asset_loading.h"
+#include "app/image_tables.h"
+#include "png_fixture.h"
+#include "platform/gdiplus.h"
+#include "platform/res.h"
+
+namespace {
+
+class AssetLoadingTest : public ::testing::Test {
+   protected:
+    std::unique_ptr<GameState> g = std::make_unique<GameState>();
+    ULONG_PTR token = 0;
+    void SetUp() override {
+        GdiplusStartupInput input;
+        ASSERT_EQ(GdiplusStartup(&token, &input, nullptr), Ok);
+        g->instance = GetModuleHandleW(nullptr);
+    }
+    void TearDown() override {
+        ReleaseImages(*g);
+        PlatformClearResourceOverrides();
+        GdiplusShutdown(token);
+    }
+    void Replace(int id, const std::vector<unsigned char>& bytes) {
+        PlatformOverrideResource(RT_RCDATA(), id, bytes.data(), static_cast<DWORD>(bytes.size()));
+    }
+};
+
+TEST_F(AssetLoadingTest, TheGamesOwnImagesAllLoad) {
+    ASSERT_TRUE(LoadAllImages(*g));
+    for (auto& fighter : g->fighterSheets)
+        for (SpriteSheet& sheet : fighter) EXPECT_NE(sheet.image, nullptr);
+    for (SpriteSheet& sheet : g->images) EXPECT_NE(sheet.image, nullptr);
+    for (SpriteSheet& sheet : g->fallenSheets) EXPECT_NE(sheet.image, nullptr);
+}
+
+TEST_F(AssetLoadingTest, ASheetOnePixelNarrowerFailsAndLoadingStopsThere) {
+    Replace(FighterSheetResourceId(0, 0), MakePng(FighterSheetWidth(0, 0) - 1, FighterSheetHeight(0, 0)));
+    EXPECT_FALSE(LoadAllImages(*g));
+    EXPECT_NE(g->fighterSheets[0][0].image, nullptr) << "the failed slot keeps what it created";
+    EXPECT_EQ(g->fighterSheets[0][1].image, nullptr) << "nothing after the first failure is loaded";
+    EXPECT_EQ(g->images[CaptionArt].image, nullptr);
+}
+
+TEST_F(AssetLoadingTest, TheSpinSheetMustBeItsOwnSize) {
+    const int cell = FighterCellTable[1][kSpinSheet].width;
+    Replace(FighterSheetResourceId(1, kSpinSheet), MakePng(kSheetColumns * cell, kSheetRows * cell));
+    EXPECT_FALSE(LoadAllImages(*g)) << "8 x 384 by 3 x 384 is not the spinning blow's 6 by 4 grid";
+    EXPECT_EQ(g->fighterSheets[1][kSpinSheet + 1].image, nullptr);
+}
+
+TEST_F(AssetLoadingTest, AMissingOrUndecodableImageFails) {
+    PlatformOverrideResource(RT_RCDATA(), 552, nullptr, 0);  // DropSheet
+    EXPECT_FALSE(LoadAllImages(*g));
+    EXPECT_NE(g->images[CheerSheet].image, nullptr) << "images before the missing one were loaded";
+    EXPECT_EQ(g->images[DropSheet].image, nullptr);
+    EXPECT_EQ(g->images[RunnerSheet].image, nullptr) << "later resources are not even looked up";
+    ReleaseImages(*g);
+    PlatformClearResourceOverrides();
+
+    std::vector<unsigned char> truncated = MakePng(384, 128);
+    truncated.resize(truncated.size() / 2);
+    Replace(552, truncated);
+    EXPECT_FALSE(LoadAllImages(*g));
+    EXPECT_EQ(g->images[RunnerSheet].image, nullptr);
+}
+
+TEST_F(AssetLoadingTest, LoadSpriteSheetChecksBothDimensions) {
+    Replace(571, MakePng(96, 95));
+    SpriteSheet slot;
+    EXPECT_FALSE(LoadSpriteSheet(*g, slot, 571, 96, 96));
+    EXPECT_TRUE(LoadSpriteSheet(*g, slot, 571, 96, 95));
+    EXPECT_FALSE(LoadSpriteSheet(*g, slot, 9999, 96, 96)) << "no such resource";
+    GdipDisposeImage(slot.image);
+    IStreamRelease(slot.stream);
+}
+
+}  // namespace

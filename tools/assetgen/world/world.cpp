@@ -1,5 +1,5 @@
 // The world's pictures: backdrop, scenery, creatures, the women, the attendant,
-// lettering and icons. Placeholders of the exact sizes until they are painted.
+// lettering and icons. This file only lists them; each is made in its own file.
 #include <cairo.h>
 
 #include <cstdio>
@@ -7,22 +7,7 @@
 
 #include "assetgen.h"
 #include "common/image_io.h"
-
-static bool WriteBackdropPlaceholder(const std::string& path) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1672, 941);
-    cairo_t* cr = cairo_create(s);
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 941);
-    cairo_pattern_add_color_stop_rgb(sky, 0, 0.16, 0.12, 0.22);
-    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.45, 0.25, 0.2);
-    cairo_pattern_add_color_stop_rgb(sky, 1, 0.2, 0.17, 0.16);
-    cairo_set_source(cr, sky);
-    cairo_paint(cr);
-    cairo_pattern_destroy(sky);
-    cairo_destroy(cr);
-    const bool ok = WriteBmp24(s, path);
-    cairo_surface_destroy(s);
-    return ok;
-}
+#include "world/world_jobs.h"
 
 static bool WriteIconGroup(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "w");
@@ -33,7 +18,7 @@ static bool WriteIconGroup(const std::string& path) {
 }
 
 void AddWorldJobs(std::vector<AssetJob>& jobs) {
-    jobs.push_back({"backdrop.bmp", WriteBackdropPlaceholder});
+    jobs.push_back({"backdrop.bmp", MakeBackdrop});
     jobs.push_back({"icon_group.txt", WriteIconGroup});
     for (int size : {16, 20, 24, 32, 40, 48, 64, 96, 128, 256}) {
         jobs.push_back({"icon_" + std::to_string(size) + ".png",

@@ -1,0 +1,7 @@
+// Every picture of the world, one maker per output file. Each writes its file,
+// checks it (sizes, anchors, seams) and writes its contact sheet; false on failure.
+#pragma once
+
+#include <string>
+
+bool MakeBackdrop(const std::string& path);

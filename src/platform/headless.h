@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/win.h"
 #include "platform/win_types.h"
 
 // Before the first window: use SDL's offscreen video driver and the dummy audio
@@ -20,6 +21,38 @@ void PlatformSetClock(ClockSource source);
 // The next `count` SetTimer calls fail (to test the failure paths).
 void PlatformFailSetTimer(int count);
 
+// GetMessageW without waiting: takes the next message (queued, WM_QUIT, WM_PAINT,
+// due WM_TIMER by the current clock) and returns TRUE, or FALSE when there is none.
+// Pending SDL events (e.g. pushed by a test) are translated first.
+BOOL PlatformPeekMessage(MSG* msg);
+
+// What the layer did with the cursor: the clip the game asked for, whether the
+// pointer is grabbed in relative mode (it waits for the buttons to be up and
+// pauses while a menu or box is open), and whether the cursor is hidden.
+struct PlatformCursorState {
+    bool clipped = false;
+    RECT clip = {};
+    bool relativeMode = false;
+    bool hidden = false;
+};
+PlatformCursorState PlatformGetCursorState();
+
+// The drawn menu: open or not, the highlighted bar item, whether its drop-down
+// shows, and the highlighted drop-down item (-1: none).
+struct PlatformMenuState {
+    bool open = false;
+    int barIndex = -1;
+    bool dropped = false;
+    int popupIndex = -1;
+};
+PlatformMenuState PlatformGetMenuState();
+// Whether a MessageBoxW is open (for a window procedure under test).
+bool PlatformMessageBoxOpen();
+
+// With the environment variable KZ_TRACE_DIALOGS=1 the layer writes one line to
+// stderr for each menu enter, exit and command and each message box (its caption
+// and its text, line feeds written as \n), so end-to-end tests can check them.
+
 // Makes a WM_INPUT handle that GetRawInputData reads back as `packet`
 // (`size` bytes, possibly short or malformed). Valid until the next call.
 HRAWINPUT PlatformMakeRawInput(const void* packet, UINT size);
@@ -28,7 +61,8 @@ HRAWINPUT PlatformMakeRawInput(const void* packet, UINT size);
 void PlatformOverrideResource(LPCWSTR type, int id, const void* data, DWORD size);
 void PlatformClearResourceOverrides();
 
-// The pixels last presented to the window (0xAARRGGBB, row-major), with its size.
+// The client-area pixels of the main window as last presented (0xFFRRGGBB,
+// row-major), with its size; an open drop-down menu shows in them.
 struct PresentedFrame {
     int width = 0;
     int height = 0;

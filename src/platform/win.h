@@ -30,6 +30,9 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SETCURSOR = 0x0020;
+constexpr UINT WM_NCMOUSEMOVE = 0x00A0;    // mouse over the menu strip (wParam = hit-test code)
+constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+constexpr UINT WM_NCLBUTTONUP = 0x00A2;
 constexpr UINT WM_INPUT = 0x00FF;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
@@ -64,8 +67,11 @@ constexpr WPARAM SIZE_MAXIMIZED = 2;
 
 // WM_SETCURSOR hit-test code (low word of lParam)
 constexpr WORD HTCLIENT = 1;
+constexpr WORD HTMENU = 5;
 
 // WM_KEYDOWN: lParam bit 30 is set when the key was already down (auto-repeat).
+// Keys pressed with Alt held, and F10, arrive as WM_SYSKEYDOWN (bit 29 set when
+// Alt is held); DefWindowProcW turns them into menu access and Alt+F4 into WM_CLOSE.
 constexpr LPARAM KEY_REPEAT_BIT = LPARAM(1) << 30;
 
 // Virtual keys
@@ -77,6 +83,8 @@ constexpr WPARAM VK_LEFT = 0x25;
 constexpr WPARAM VK_UP = 0x26;
 constexpr WPARAM VK_RIGHT = 0x27;
 constexpr WPARAM VK_DOWN = 0x28;
+constexpr WPARAM VK_F1 = 0x70;
+constexpr WPARAM VK_F4 = 0x73;
 constexpr WPARAM VK_F10 = 0x79;
 constexpr WPARAM VK_F11 = 0x7A;
 constexpr WPARAM VK_KEY_B = 0x42;

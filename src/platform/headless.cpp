@@ -36,3 +36,8 @@ PresentedFrame PlatformLastPresentedFrame() {
     }
     return frame;
 }
+
+uint32_t PlatformSdlWindowId(HWND window) {
+    const WindowObject* w = LiveWindow(window);
+    return w ? w->sdlId : 0;
+}

@@ -46,6 +46,8 @@ struct PlatformMenuState {
     int popupIndex = -1;
 };
 PlatformMenuState PlatformGetMenuState();
+// The SDL id of a window, for tests that push SDL events at it (0 if none).
+uint32_t PlatformSdlWindowId(HWND window);
 // Whether a MessageBoxW is open (for a window procedure under test).
 bool PlatformMessageBoxOpen();
 

@@ -237,7 +237,10 @@ constexpr UINT MF_BYCOMMAND = 0x0000;
 constexpr UINT MF_BYPOSITION = 0x0400;
 HMENU GetMenu(HWND window);
 HMENU GetSubMenu(HMENU menu, int position);
+constexpr UINT MF_CHECKED = 0x0008;
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
+// MF_CHECKED when the item carries the (radio) check, 0 when not, (UINT)-1 when there is no such item.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 
 // ---- Message box -------------------------------------------------------------------
 // Modal, owned by the window: information icon, caption, text lines and an OK

@@ -89,8 +89,9 @@ bool EnsureVideo();
 void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Drops every queued message of a window that is going away.
 void PurgeMessagesOf(HWND window);
-// Moves every pending SDL event into the queue without waiting.
-void DrainSdlEvents();
+// Translates pending SDL events, without waiting, until one of them queues a
+// message (or `stop` becomes true).
+void TranslatePendingEvents(const bool* stop);
 // Takes the next message (posted, then paint, then timers); waits only when `wait`.
 // Returns 1 for a message, 0 for WM_QUIT, -1 when `stop` became true while waiting.
 int NextMessage(MSG* msg, bool wait, const bool* stop);
@@ -142,6 +143,8 @@ void MenuOnStripMouse(WindowObject* w, UINT message, int x);
 void MenuOnMouseLeave(WindowObject* w);
 // Closes the menu without a command (focus lost, window minimised or destroyed).
 void MenuCancel(WindowObject* w);
+// Writes the bar items' positions to the dialog trace.
+void MenuTraceLayout(WindowObject* w);
 // Paints the strip (and the open popup) into the window surface.
 void MenuPaint(WindowObject* w, SDL_Surface* surface);
 

@@ -143,12 +143,25 @@ void Refresh() {
     if (g_loop.window) RefreshMenuStrip(g_loop.window);
 }
 
+void TracePopupLayout() {
+    if (!DialogTraceOn()) return;
+    const MenuItem* item = BarItem(g_loop.window, g_loop.barIndex);
+    const Box box = PopupBox(g_loop.window, *item->popup, BarLayout(*g_loop.window->menu)[g_loop.barIndex]);
+    for (size_t i = 0; i < item->popup->items.size(); ++i) {
+        const double centreY = box.y + kPopupPadding + kPopupItemHeight * (static_cast<double>(i) + 0.5);
+        DialogTrace("menu popup item %zu centre=%d,%d \"%s\"", i, static_cast<int>(box.x + box.w / 2),
+                    static_cast<int>(centreY), item->popup->items[i].label.c_str());
+    }
+}
+
 // Highlights bar item `index`; with `drop`, shows its drop-down if it has one.
 void SelectBar(int index, bool drop, int popupIndex) {
+    const bool wasShowing = g_loop.dropped && g_loop.barIndex == index;
     g_loop.barIndex = index;
     const MenuItem* item = BarItem(g_loop.window, index);
     g_loop.dropped = drop && item && item->popup;
     g_loop.popupIndex = g_loop.dropped ? popupIndex : kNone;
+    if (g_loop.dropped && !wasShowing) TracePopupLayout();
 }
 
 // Enter on a bar item: drop its popup, or choose it.
@@ -163,17 +176,39 @@ void ActivateBar(int index) {
     }
 }
 
-// An item of `menu` whose mnemonic (or, lacking any, first character) is `c`.
-int ItemForCharacter(const MenuObject& menu, char32_t c) {
+// The items of `menu` answering to character `c`: those with that mnemonic, or,
+// where no item has it, those without a mnemonic that start with it.
+std::vector<int> ItemsForCharacter(const MenuObject& menu, char32_t c) {
+    std::vector<int> found;
     for (size_t i = 0; i < menu.items.size(); ++i)
-        if (menu.items[i].mnemonic == c) return static_cast<int>(i);
+        if (menu.items[i].mnemonic == c) found.push_back(static_cast<int>(i));
+    if (!found.empty()) return found;
     for (size_t i = 0; i < menu.items.size(); ++i) {
         const MenuItem& item = menu.items[i];
         const unsigned char first = static_cast<unsigned char>(item.label[0]);
         if (item.mnemonicIndex < 0 && first < 0x80 && static_cast<char32_t>(std::tolower(first)) == c)
-            return static_cast<int>(i);
+            found.push_back(static_cast<int>(i));
     }
-    return kNone;
+    return found;
+}
+
+// Among several items sharing a character, the one after `current` (wrapping).
+int NextOf(const std::vector<int>& items, int current) {
+    for (int index : items)
+        if (index > current) return index;
+    return items.front();
+}
+
+// A character key on the bar: a unique item is activated, shared ones take turns being highlighted.
+void BarCharacter(char32_t c) {
+    const std::vector<int> items = ItemsForCharacter(*g_loop.window->menu, c);
+    if (items.empty()) return;
+    if (items.size() == 1) {
+        ActivateBar(items.front());
+        return;
+    }
+    SelectBar(NextOf(items, g_loop.barIndex), false, kNone);
+    Refresh();
 }
 
 char32_t CharacterOfKey(SDL_Keycode sym) {
@@ -237,12 +272,16 @@ void HandleKey(const SDL_KeyboardEvent& e) {
     }
     const char32_t c = CharacterOfKey(e.keysym.sym);
     if (!c) return;
-    if (popup) {
-        const int index = ItemForCharacter(*popup, c);
-        if (index != kNone) Leave(popup->items[static_cast<size_t>(index)].id);
-    } else {
-        const int index = ItemForCharacter(*g_loop.window->menu, c);
-        if (index != kNone) ActivateBar(index);
+    if (!popup) {
+        BarCharacter(c);
+        return;
+    }
+    const std::vector<int> items = ItemsForCharacter(*popup, c);
+    if (items.size() == 1) {
+        Leave(popup->items[static_cast<size_t>(items.front())].id);
+    } else if (!items.empty()) {
+        g_loop.popupIndex = NextOf(items, g_loop.popupIndex);
+        Refresh();
     }
 }
 
@@ -356,12 +395,11 @@ bool MenuOnSysKey(WindowObject* w, WPARAM vk, LPARAM keyData) {
     const bool letterOrDigit = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
     if (!alt || !letterOrDigit) return false;
     const char32_t c = static_cast<char32_t>(std::tolower(static_cast<int>(vk)));
-    int index = kNone;
-    for (size_t i = 0; i < w->menu->items.size(); ++i)
-        if (w->menu->items[i].mnemonic == c) index = static_cast<int>(i);
-    if (index == kNone) return false;
+    bool known = false;
+    for (const MenuItem& item : w->menu->items) known = known || item.mnemonic == c;
+    if (!known) return false;
     Enter(w, true);
-    if (g_loop.window == w) ActivateBar(index);
+    if (g_loop.window == w) BarCharacter(c);
     return true;
 }
 
@@ -429,6 +467,14 @@ void MenuPaint(WindowObject* w, SDL_Surface* surface) {
         if (const MenuObject* popup = OpenPopup())
             PaintPopup(cr, w, *popup, boxes[static_cast<size_t>(g_loop.barIndex)]);
     ui::FinishCairo(cr);
+}
+
+void MenuTraceLayout(WindowObject* w) {
+    if (!DialogTraceOn() || !w->menu) return;
+    const std::vector<Box> boxes = BarLayout(*w->menu);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        DialogTrace("menu bar item %zu centre=%d,%d \"%s\"", i, static_cast<int>(boxes[i].x + boxes[i].w / 2),
+                    kMenuBarHeight / 2, w->menu->items[i].label.c_str());
 }
 
 PlatformMenuState PlatformGetMenuState() {

@@ -139,3 +139,17 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
         if (WindowObject* w = FirstWindow()) RefreshMenuStrip(w);
     return TRUE;
 }
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+    constexpr UINT kNoSuchItem = static_cast<UINT>(-1);
+    if (!KnownMenu(menu)) return kNoSuchItem;
+    const MenuItem* found = nullptr;
+    if (flags & MF_BYPOSITION) {
+        if (item < menu->items.size()) found = &menu->items[item];
+    } else if (MenuObject* holder = MenuHoldingCommand(menu, item)) {
+        for (const MenuItem& candidate : holder->items)
+            if (!candidate.popup && candidate.id == item) found = &candidate;
+    }
+    if (!found) return kNoSuchItem;
+    return found->radioChecked ? MF_CHECKED : 0;
+}

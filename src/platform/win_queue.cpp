@@ -1,5 +1,8 @@
 // The message queue and loop. One FIFO holds posted messages and everything
-// translated from SDL events, in arrival order. GetMessageW takes, in this
+// translated from SDL events, in arrival order. SDL events are translated only
+// once the messages of earlier ones have been taken, so each event meets the
+// state (menu open, box open, pointer grabbed) that those messages left behind.
+// GetMessageW takes, in this
 // order: the oldest queued message, WM_QUIT, a WM_PAINT for an invalidated
 // window, a due WM_TIMER. With nothing to take it sleeps in SDL until the next
 // event or the next due timer, so an idle game costs no CPU.
@@ -90,15 +93,15 @@ void PurgeMessagesOf(HWND window) {
                 queue.end());
 }
 
-void DrainSdlEvents() {
+void TranslatePendingEvents(const bool* stop) {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) TranslateSdlEvent(event);
+    while (Queue().empty() && !(stop && *stop) && SDL_PollEvent(&event)) TranslateSdlEvent(event);
 }
 
 int NextMessage(MSG* msg, bool wait, const bool* stop) {
     for (;;) {
-        DrainSdlEvents();
+        TranslatePendingEvents(stop);
         if (stop && *stop) return kStopped;
         auto& queue = Queue();
         if (!queue.empty()) {

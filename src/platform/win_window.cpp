@@ -307,6 +307,7 @@ BOOL ShowWindow(HWND window, int showCommand) {
     w->invalid = true;
     if (!w->shownOnce) {
         w->shownOnce = true;
+        MenuTraceLayout(w);
         ReportInitialGeometry(w);
     }
     return wasVisible;

@@ -28,6 +28,8 @@ PointF RopeEndPoint(const RemovalEntry& e, int half, float t);
 int FallenFrame(float t);
 // Cell of DraggedBodySheet for half k of fighter `who` dragged a >= 1 units.
 int DraggedBodyCell(int who, int half, float direction, float dragged);
+// Rope anchor of a DraggedBodySheet cell (0..47), pixels of its 320 by 320 cell.
+PointF DraggedBodyAnchor(int cell);
 
 // The attendant of one removal at time t: her x (arena units, feet on y 446),
 // her cell and which of her two sheets it is in.

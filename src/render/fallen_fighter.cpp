@@ -116,7 +116,7 @@ void DrawPoolDrop(DrawContext& ctx, const Fighter& f, int j) {
 
 void DrawDraggedHalf(DrawContext& ctx, const GameState& g, const RemovalEntry& e, int who, int half, float dragged) {
     const int m = DraggedBodyCell(who, half, e.direction, dragged);
-    const PointF anchor = kDraggedAnchors[m];
+    const PointF anchor = DraggedBodyAnchor(m);
     const PointF rope = RopeEndPoint(e, half, g.resultClock);
     GraphicsState saved = 0;
     Check(ctx, GdipSaveGraphics(ctx.graphics, &saved));
@@ -181,6 +181,8 @@ int DraggedBodyCell(int who, int half, float direction, float dragged) {
     const int l = direction > 0 ? HalfIndex(half) : 1 - HalfIndex(half);
     return kDragFramesPerHalf * (2 * WhoIndex(who) + l) + d;
 }
+
+PointF DraggedBodyAnchor(int cell) { return kDraggedAnchors[std::min(std::max(cell, 0), kDraggedCellCount - 1)]; }
 
 void DrawFallenFighter(DrawContext& ctx, const GameState& g, const Fighter& f, int who) {
     who = WhoIndex(who);

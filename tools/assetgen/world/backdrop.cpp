@@ -66,7 +66,7 @@ void WriteLayoutReview(cairo_surface_t* bitmap) {
         cairo_stroke(cr);
     }
     cairo_destroy(cr);
-    WriteContactSheet("backdrop_layout", copy, 1, 1, {}, kBackdropWidth);
+    WriteContactSheet("backdrop_layout", copy, 1, 1, {}, {kBackdropWidth, kBackdropHeight});
     cairo_surface_destroy(copy);
 }
 

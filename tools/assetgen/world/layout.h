@@ -63,7 +63,7 @@ constexpr Box kFlameRect[2] = {{-22, 458, 144, 116}, {1806, 464, 144, 116}};
 // In a flame cell: the flame's root on the bowl and the usual height of its tip.
 constexpr Point kFlameRootInCell{128, 232};
 constexpr double kFlameTipInCellY = 48;
-constexpr double kFlameRootHalfWidthInCell = 70;
+constexpr double kFlameRootHalfWidthInCell = 82;
 
 constexpr Point FlameCellToCanvas(int bowl, Point cell) {
     return {kFlameRect[bowl].x + cell.x * kFlameRect[bowl].w / kFlameCell,

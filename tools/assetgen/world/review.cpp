@@ -7,18 +7,18 @@
 #include "common/image_io.h"
 
 void WriteContactSheet(const std::string& name, cairo_surface_t* image, int columns, int rows,
-                       const std::vector<ReviewMark>& marks, double maxWidth) {
+                       const std::vector<ReviewMark>& marks, const ReviewStyle& style) {
     if (ReviewFolder().empty()) return;
     const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
-    const double scale = std::min({1.0, maxWidth / w, 2400.0 / h});
+    const double scale = std::min({1.0, style.maxWidth / w, style.maxHeight / h});
     const int sw = std::max(1, static_cast<int>(w * scale)), sh = std::max(1, static_cast<int>(h * scale));
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
     cairo_t* cr = cairo_create(sheet);
     constexpr int kChecker = 12;
     for (int y = 0; y < sh; y += kChecker)
         for (int x = 0; x < sw; x += kChecker) {
-            const bool dark = ((x / kChecker) + (y / kChecker)) % 2;
-            cairo_set_source_rgb(cr, dark ? 0.22 : 0.3, dark ? 0.2 : 0.27, dark ? 0.26 : 0.33);
+            const bool dark = ((x / kChecker) + (y / kChecker)) % 2 || style.dusk;
+            cairo_set_source_rgb(cr, dark ? 0.12 : 0.3, dark ? 0.1 : 0.27, dark ? 0.16 : 0.33);
             cairo_rectangle(cr, x, y, kChecker, kChecker);
             cairo_fill(cr);
         }

@@ -5,3 +5,7 @@
 #include <string>
 
 bool MakeBackdrop(const std::string& path);
+bool MakeCloudBand(const std::string& path);
+bool MakeSmokeStrip(const std::string& path);
+bool MakeFlameSheet(const std::string& path);
+bool MakeDropSheet(const std::string& path);

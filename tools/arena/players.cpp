@@ -142,7 +142,9 @@ void StepParrier(ScriptedPlayer& p, GameState& g) {
     }
     if (g.gestures.parryHeld || p.step < p.busyUntil) return;
     WalkTo(g, cpu.x - 96.0f);
-    if (!AnyHeld(p) && d <= 88.0f && IsFree(cpu) && Uniform(p) < 0.01f) StrikeWith(p, g, BodyStrike);
+    // Now and then it tries a blow of its own on a CPU that stands off.
+    if (!AnyHeld(p) && d <= 104.0f && IsFree(cpu) && Uniform(p) < 0.01f)
+        StrikeWith(p, g, Uniform(p) < 0.5f ? BodyStrike : LegStrike);
 }
 
 // The CPU's decision rule from the player's side of the arena.

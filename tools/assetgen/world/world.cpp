@@ -23,6 +23,8 @@ void AddWorldJobs(std::vector<AssetJob>& jobs) {
     jobs.push_back({"smoke.png", MakeSmokeStrip});
     jobs.push_back({"flames.png", MakeFlameSheet});
     jobs.push_back({"drop.png", MakeDropSheet});
+    jobs.push_back({"captions.png", MakeCaptionArt});
+    jobs.push_back({"title_logo.png", MakeTitleLogo});
     jobs.push_back({"icon_group.txt", WriteIconGroup});
     for (int size : {16, 20, 24, 32, 40, 48, 64, 96, 128, 256}) {
         jobs.push_back({"icon_" + std::to_string(size) + ".png",
@@ -33,8 +35,8 @@ void AddWorldJobs(std::vector<AssetJob>& jobs) {
         {"flyer.png", 2560, 1920, 8, 6},   {"cheer.png", 1024, 512, 4, 2},       
         {"runner.png", 1536, 1024, 6, 4},  {"embrace.png", 1920, 7680, 6, 24},   {"woman_walk.png", 1536, 1024, 6, 4},
                    
-        {"sweeper.png", 1536, 1024, 6, 4}, {"hauler.png", 1536, 1024, 6, 4},     {"title_logo.png", 1200, 420, 1, 1},
-        {"raven.png", 1024, 768, 4, 3},    {"eye.png", 96, 96, 1, 1},            {"captions.png", 1024, 512, 1, 4},
+        {"sweeper.png", 1536, 1024, 6, 4}, {"hauler.png", 1536, 1024, 6, 4},     
+        {"raven.png", 1024, 768, 4, 3},    {"eye.png", 96, 96, 1, 1},            
     };
     for (const Single& s : kSingles)
         jobs.push_back({s.file, [s](const std::string& path) { return WritePlaceholderPng(path, s.w, s.h, s.cols, s.rows); }});

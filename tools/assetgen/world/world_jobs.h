@@ -9,3 +9,5 @@ bool MakeCloudBand(const std::string& path);
 bool MakeSmokeStrip(const std::string& path);
 bool MakeFlameSheet(const std::string& path);
 bool MakeDropSheet(const std::string& path);
+bool MakeCaptionArt(const std::string& path);
+bool MakeTitleLogo(const std::string& path);

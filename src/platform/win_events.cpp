@@ -172,7 +172,17 @@ void TranslateWindowEvent(WindowObject* w, const SDL_WindowEvent& e) {
     }
 }
 
-void TranslateKey(WindowObject* w, const SDL_KeyboardEvent& e) {
+// Keeps the set of held keys, whoever takes the key (game, menu or box);
+// returns whether the key was already down.
+bool TrackKey(const SDL_KeyboardEvent& e) {
+    const WPARAM vk = VirtualKeyOf(e.keysym);
+    if (vk == 0) return false;
+    const bool wasDown = g_keysDown.test(vk);
+    g_keysDown.set(vk, e.type == SDL_KEYDOWN);
+    return wasDown;
+}
+
+void TranslateKey(WindowObject* w, const SDL_KeyboardEvent& e, bool wasDown) {
     const bool down = e.type == SDL_KEYDOWN;
     if (e.keysym.sym == SDLK_F11 && !(e.keysym.mod & KMOD_ALT)) {
         if (down && !e.repeat) ToggleFullscreen(w);  // the desktop's own fullscreen key: never seen by the game
@@ -180,8 +190,6 @@ void TranslateKey(WindowObject* w, const SDL_KeyboardEvent& e) {
     }
     const WPARAM vk = VirtualKeyOf(e.keysym);
     if (vk == 0) return;
-    const bool wasDown = g_keysDown.test(vk);
-    g_keysDown.set(vk, down);
     const bool alt = (e.keysym.mod & KMOD_ALT) != 0 || g_keysDown.test(VK_MENU) || vk == VK_MENU;
     LPARAM data = kRepeatCountOne | (static_cast<LPARAM>(e.keysym.scancode & 0xFF) << kScanCodeShift);
     if (alt) data |= kAltContextBit;
@@ -289,6 +297,7 @@ void ResetKeyState() {
 WPARAM HeldButtonFlags() { return g_buttonsDown; }
 
 void TranslateSdlEvent(const SDL_Event& event) {
+    const bool keyWasDown = (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && TrackKey(event.key);
     if (BoxHandleEvent(event)) return;
     switch (event.type) {
         case SDL_WINDOWEVENT:
@@ -298,7 +307,7 @@ void TranslateSdlEvent(const SDL_Event& event) {
         case SDL_KEYUP:
             if (WindowObject* w = TargetWindow(event.key.windowID)) {
                 if (MenuIsOpen() && MenuHandleEvent(w, event)) break;
-                TranslateKey(w, event.key);
+                TranslateKey(w, event.key, keyWasDown);
             }
             break;
         case SDL_MOUSEMOTION:

@@ -39,7 +39,7 @@ TEST(FighterFrame, FollowsTheStateTimeOrItsOwnClock) {
         {"parry loops every 1.05 s", InState(Parry, 1.05f + 0.525f, 0.0f), 5, 24},
         {"leg strike half way", InState(LegStrike, 0.29f, 0.58f), 4, 24},
         {"leg strike at its end", InState(LegStrike, 0.58f, 0.58f), 4, 47},
-        {"spin strike in action frame 17", InState(SpinStrike, 0.55f, 0.785f), 8, 17},
+        {"spin strike in action frame 17", InState(SpinStrike, 0.52f, 0.785f), 8, 17},
         {"tumble lying", InState(Tumble, 0.5f * 1.1f, 1.1f), 7, 47},
         {"tumble rising", InState(Tumble, 0.775f * 1.1f, 1.1f), 7, 23},
         {"tumble start", InState(Tumble, 0.0f, 1.1f), 7, 0},
@@ -53,7 +53,7 @@ TEST(FighterFrame, FollowsTheStateTimeOrItsOwnClock) {
         EXPECT_EQ(frame.sheet, c.sheet) << c.what;
         EXPECT_EQ(frame.frame, c.frame) << c.what;
     }
-    EXPECT_EQ(ActionFrame(InState(SpinStrike, 0.55f, 0.785f)), 17);
+    EXPECT_EQ(ActionFrame(InState(SpinStrike, 0.52f, 0.785f)), 17);
 }
 
 TEST(FighterFrame, LoopsOnTheAmbientClockOnTheTitleAndInTheClosingView) {

@@ -9,14 +9,6 @@
 #include "common/image_io.h"
 #include "world/world_jobs.h"
 
-static bool WriteIconGroup(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return false;
-    const int sizes[] = {16, 20, 24, 32, 40, 48, 64, 96, 128, 256};
-    for (int i = 0; i < 10; ++i) std::fprintf(f, "%d %d\n", sizes[i], i + 1);
-    return std::fclose(f) == 0;
-}
-
 void AddWorldJobs(std::vector<AssetJob>& jobs) {
     jobs.push_back({"backdrop.bmp", MakeBackdrop});
     jobs.push_back({"clouds.png", MakeCloudBand});
@@ -25,11 +17,9 @@ void AddWorldJobs(std::vector<AssetJob>& jobs) {
     jobs.push_back({"drop.png", MakeDropSheet});
     jobs.push_back({"captions.png", MakeCaptionArt});
     jobs.push_back({"title_logo.png", MakeTitleLogo});
-    jobs.push_back({"icon_group.txt", WriteIconGroup});
-    for (int size : {16, 20, 24, 32, 40, 48, 64, 96, 128, 256}) {
-        jobs.push_back({"icon_" + std::to_string(size) + ".png",
-                        [size](const std::string& path) { return WritePlaceholderPng(path, size, size, 1, 1); }});
-    }
+    jobs.push_back({"icon_group.txt", MakeIconGroup});
+    for (int size : kIconSizes)
+        jobs.push_back({"icon_" + std::to_string(size) + ".png", [size](const std::string& path) { return MakeIcon(size, path); }});
     struct Single { const char* file; int w, h, cols, rows; };
     static const Single kSingles[] = {
         {"flyer.png", 2560, 1920, 8, 6},   {"cheer.png", 1024, 512, 4, 2},       

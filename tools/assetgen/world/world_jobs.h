@@ -11,3 +11,9 @@ bool MakeFlameSheet(const std::string& path);
 bool MakeDropSheet(const std::string& path);
 bool MakeCaptionArt(const std::string& path);
 bool MakeTitleLogo(const std::string& path);
+
+// Icon group 1: ten sizes, listed as "size id" lines for the windowing layer.
+constexpr int kIconCount = 10;
+constexpr int kIconSizes[kIconCount] = {16, 20, 24, 32, 40, 48, 64, 96, 128, 256};
+bool MakeIcon(int size, const std::string& path);
+bool MakeIconGroup(const std::string& path);

@@ -1,0 +1,101 @@
+// Inside the platform layer only: GDI+ drawing as recorded operations.
+//
+// A GpGraphics does not draw at once: each drawing call is validated, resolved
+// against the graphics state of that moment (transform, clip, smoothing, pixel
+// offset, interpolation) and appended to its canvas as a self-contained DrawOp.
+// The canvas replays its operations when GDI next touches its pixels or the
+// graphics is deleted, split into horizontal strips that worker threads draw in
+// parallel (draw_replay.cpp). An operation owns copies of everything it needs, so
+// callers may delete their brushes, pens and paths right after the call.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/gdiplus.h"
+
+// A 2-D affine transform kept in single precision like the desktop API, in its
+// row-vector form: x' = x*m11 + y*m21 + dx, y' = x*m12 + y*m22 + dy.
+struct Matrix32 {
+    float m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
+};
+// `first` applied first, then `then` (the desktop API's first * then).
+Matrix32 Multiply(const Matrix32& first, const Matrix32& then);
+cairo_matrix_t ToCairo(const Matrix32& m);
+
+// A rectangle of device pixels, x1 and y1 exclusive.
+struct DeviceBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+DeviceBox Intersect(const DeviceBox& a, const DeviceBox& b);
+// The pixels touched by the points' bounding box under `device`, grown by
+// `margin` pixels (for pen widths and anti-aliasing).
+DeviceBox BoundsOf(const GpPointF* points, size_t count, const cairo_matrix_t& device, double margin);
+
+// Path geometry in world units: figures of lines and cubic Beziers.
+enum class PathSegment : uint8_t { Move, Line, Curve, Close };  // points: 1, 1, 3, 0
+struct PathData {
+    std::vector<PathSegment> segments;
+    std::vector<GpPointF> points;
+    bool curved = false;
+};
+void AppendToCairo(cairo_t* cr, const PathData& path);
+
+struct BrushValue {
+    bool gradient = false;
+    ARGB colour = 0;         // solid colour, or the gradient's start colour
+    ARGB colour2 = 0;        // the gradient's end colour
+    double x0 = 0, y0 = 0;   // the gradient line in world units: colour at (x0, y0),
+    double x1 = 0, y1 = 0;   // colour2 at (x1, y1), repeated along it by `wrap`
+    GpWrapMode wrap = WrapModeTile;
+};
+
+struct PenValue {
+    ARGB colour = 0;
+    float width = 1;  // world units; 0 draws one device pixel wide
+};
+
+// One level of a sprite cell: premultiplied ARGB pixels with a gutter of the
+// cell's own edge pixels around them (gdiplus_cells.h builds them).
+struct CellLevel {
+    std::unique_ptr<uint32_t[]> pixels;
+    int width = 0, height = 0;  // including the gutter
+    // Level pixel of a source pixel position: level = (source - origin) * scale + gutter.
+    double originX = 0, originY = 0, scaleX = 1, scaleY = 1;
+    int gutter = 0;
+};
+
+// One step of a clip: intersect with `path` (under `device`) in `rule`; the
+// chain from the root to this node is the whole clip. `box` bounds the result.
+struct ClipNode {
+    std::shared_ptr<const ClipNode> parent;
+    std::shared_ptr<const PathData> path;
+    cairo_fill_rule_t rule = CAIRO_FILL_RULE_EVEN_ODD;
+    cairo_matrix_t device{};
+    DeviceBox box;
+};
+
+struct DrawOp {
+    enum Kind : uint8_t { Fill, Stroke, Image } kind = Fill;
+    bool antialias = false;
+    cairo_fill_rule_t rule = CAIRO_FILL_RULE_EVEN_ODD;
+    cairo_matrix_t device{};  // world units to canvas pixels (pixel offset included)
+    std::shared_ptr<const ClipNode> clip;
+    DeviceBox box;            // every pixel the operation may touch
+    std::shared_ptr<const PathData> path;  // Fill, Stroke
+    BrushValue brush;                      // Fill
+    PenValue pen;                          // Stroke
+    std::shared_ptr<const CellLevel> image;  // Image: drawn into `destination`
+    GpRectF destination{};                   // world units, positive size
+    cairo_matrix_t imageMatrix{};            // world units to level pixels
+    cairo_filter_t filter = CAIRO_FILTER_BILINEAR;
+};
+
+// Draws `ops` into rows [y0, y1) of the pixels (0x00RRGGBB, `stride` bytes a
+// row, `width` by `height` in all): a strip of its own Cairo surface.
+void ReplayStrip(const std::vector<DrawOp>& ops, uint32_t* pixels, int width, int height, int stride, int y0,
+                 int y1);

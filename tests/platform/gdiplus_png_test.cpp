@@ -1,0 +1,158 @@
+// Images from memory streams: every PNG colour type to premultiplied pixels,
+// damaged or truncated data refused with a status, decoding on several threads.
+#include <png.h>
+
+#include <thread>
+
+#include "gdi_test_support.h"
+
+namespace {
+
+// PNG bytes written by libpng from raw rows in the file's own layout.
+std::vector<BYTE> WritePng(int width, int height, int colourType, int depth, bool interlaced,
+                           const std::vector<std::vector<png_byte>>& rows, const std::vector<png_color>& palette = {},
+                           const std::vector<png_byte>& paletteAlpha = {}) {
+    std::vector<BYTE> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, size_t size) {
+            auto* bytes = static_cast<std::vector<BYTE>*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, width, height, depth, colourType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (!paletteAlpha.empty())
+        png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
+    png_write_info(png, info);
+    std::vector<png_bytep> pointers;
+    for (const auto& r : rows) pointers.push_back(const_cast<png_bytep>(r.data()));
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Draws the image 1:1 onto black and returns the pixels: what premultiplied
+// pixels give when composited over black.
+std::vector<uint32_t> DrawnOnBlack(GpImage* image, int width, int height) {
+    MemorySurface s(width, height);
+    {
+        TestGraphics g(s);
+        GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
+        EXPECT_EQ(GdipDrawImageRect(g, image, 0, 0, static_cast<REAL>(width), static_cast<REAL>(height)), Ok);
+    }
+    return s.Read().pixels;
+}
+
+struct Decoded {
+    GpStatus status;
+    GpBitmap* image;
+};
+
+Decoded Decode(const std::vector<BYTE>& bytes) {
+    IStream* stream = SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size()));
+    GpBitmap* image = reinterpret_cast<GpBitmap*>(1);
+    const GpStatus status = GdipCreateBitmapFromStream(stream, &image);
+    IStreamRelease(stream);  // the image needs no stream once decoded
+    return {status, image};
+}
+
+TEST(GdiplusPng, DecodesEveryColourTypeToPremultipliedPixels) {
+    struct Case {
+        const char* name;
+        std::vector<BYTE> png;
+        uint32_t left, right;  // the two pixels drawn over black
+    };
+    const std::vector<png_color> palette = {{255, 0, 0}, {0, 0, 255}};
+    const Case cases[] = {
+        {"RGBA", WritePng(2, 1, PNG_COLOR_TYPE_RGBA, 8, false, {{255, 0, 0, 255, 200, 100, 50, 128}}), 0xFFFF0000,
+         0xFF643219},
+        {"RGB", WritePng(2, 1, PNG_COLOR_TYPE_RGB, 8, false, {{1, 2, 3, 250, 251, 252}}), 0xFF010203, 0xFFFAFBFC},
+        {"grey", WritePng(2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {{0x80, 0x10}}), 0xFF808080, 0xFF101010},
+        {"grey with alpha", WritePng(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {{255, 0, 255, 255}}), kOpaqueBlack,
+         0xFFFFFFFF},
+        {"palette with transparency", WritePng(2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {{0, 1}}, palette, {255, 0}),
+         0xFFFF0000, kOpaqueBlack},
+        {"16 bits", WritePng(2, 1, PNG_COLOR_TYPE_RGB, 16, false, {{255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255}}),
+         0xFFFF0000, 0xFF0000FF},
+        {"interlaced", WritePng(2, 1, PNG_COLOR_TYPE_RGBA, 8, true, {{0, 255, 0, 255, 0, 0, 255, 0}}), 0xFF00FF00,
+         kOpaqueBlack},
+    };
+    for (const Case& c : cases) {
+        const Decoded d = Decode(c.png);
+        ASSERT_EQ(d.status, Ok) << c.name;
+        UINT w = 0, h = 0;
+        GdipGetImageWidth(d.image, &w);
+        GdipGetImageHeight(d.image, &h);
+        EXPECT_EQ(w, 2u) << c.name;
+        EXPECT_EQ(h, 1u) << c.name;
+        const std::vector<uint32_t> pixels = DrawnOnBlack(d.image, 2, 1);
+        EXPECT_EQ(pixels[0], c.left) << c.name;
+        EXPECT_EQ(pixels[1], c.right) << c.name;
+        GdipDisposeImage(d.image);
+    }
+}
+
+TEST(GdiplusPng, RefusesAnythingButACompleteValidPng) {
+    std::vector<uint32_t> picture(64 * 16);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u);
+    const std::vector<BYTE> good = EncodePng(picture, 64, 16);
+    ASSERT_EQ(Decode(good).status, Ok);
+    GdipDisposeImage(Decode(good).image);
+
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+        GpStatus status;
+    };
+    auto cut = [&](size_t dropped) { return std::vector<BYTE>(good.begin(), good.end() - dropped); };
+    auto flipped = [&](size_t at) {
+        std::vector<BYTE> b = good;
+        b[at] ^= 0x5A;
+        return b;
+    };
+    const Case cases[] = {
+        {"empty", {}, UnknownImageFormat},
+        {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, UnknownImageFormat},
+        {"signature only", cut(good.size() - 8), InvalidParameter},
+        {"cut in the middle of the pixels", cut(good.size() / 2), InvalidParameter},
+        {"without its end chunk", cut(12), InvalidParameter},
+        {"last byte missing", cut(1), InvalidParameter},
+        {"damaged pixel data", flipped(good.size() / 2), InvalidParameter},
+        {"damaged header", flipped(20), InvalidParameter},
+    };
+    for (const Case& c : cases) {
+        const Decoded d = Decode(c.bytes);
+        EXPECT_EQ(d.status, c.status) << c.name;
+        EXPECT_EQ(d.image, nullptr) << c.name;
+    }
+    GpBitmap* image = nullptr;
+    EXPECT_EQ(GdipCreateBitmapFromStream(nullptr, &image), InvalidParameter);
+}
+
+TEST(GdiplusPng, DecodesOnSeveralThreadsAtOnce) {
+    std::vector<uint32_t> picture(300 * 200, 0x80402010u);
+    const std::vector<BYTE> png = EncodePng(picture, 300, 200);
+    IStream* stream = SHCreateMemStream(png.data(), static_cast<UINT>(png.size()));
+    constexpr int kThreads = 4;
+    GpBitmap* images[kThreads] = {};
+    GpStatus statuses[kThreads] = {};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] { statuses[i] = GdipCreateBitmapFromStream(stream, &images[i]); });
+    for (std::thread& t : threads) t.join();
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(statuses[i], Ok);
+        UINT w = 0;
+        GdipGetImageWidth(images[i], &w);
+        EXPECT_EQ(w, 300u);
+        GdipDisposeImage(images[i]);
+    }
+    EXPECT_EQ(IStreamRelease(stream), 0u);
+}
+
+}  // namespace

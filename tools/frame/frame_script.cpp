@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
+#include <cwchar>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -255,6 +258,17 @@ bool RunCommand(GameState& g, const std::vector<std::string>& words, ScriptOptio
             std::snprintf(number, sizeof number, "_%03d.png", i);
             if (!Shoot(g, words[3] + number, options, error)) return false;
         }
+    } else if (verb == "contact") {
+        int32_t columns = 0;
+        if (args != 2 || !ParseInt(words[2], &columns) || columns <= 0) return wrongArgs();
+        if (!options.contact) {
+            *error = "this run cannot write contact sheets";
+            return false;
+        }
+        if (!options.contact(words[1], columns)) {
+            *error = "could not write " + words[1];
+            return false;
+        }
     } else {
         *error = "unknown command " + verb;
         return false;
@@ -314,6 +328,38 @@ bool SetStateField(GameState& g, const std::string& name, const std::string& val
     return ok;
 }
 
+bool StateFieldEquals(GameState& g, const std::string& name, const std::string& value, std::string* error) {
+    FieldTable fields = Fields(g);
+    const auto it = fields.find(name);
+    if (it == fields.end()) {
+        if (error) *error = "unknown field " + name;
+        return false;
+    }
+    // Set a scratch record the same way and compare the two fields' bytes.
+    auto scratch = std::make_unique<GameState>();
+    if (!SetStateField(*scratch, name, value, error)) return false;
+    const FieldRef mine = it->second;
+    const FieldRef theirs = Fields(*scratch)[name];
+    if (mine.kind == Kind::Caption) {  // the game's own text may live elsewhere: compare the texts
+        const wchar_t* a = *static_cast<const wchar_t* const*>(mine.where);
+        const wchar_t* b = *static_cast<const wchar_t* const*>(theirs.where);
+        if (std::wcscmp(a ? a : L"", b ? b : L"") == 0) return true;
+        if (error) *error = name + " is not " + value;
+        return false;
+    }
+    size_t bytes = 0;
+    switch (mine.kind) {
+        case Kind::Float: bytes = sizeof(float); break;
+        case Kind::Double: bytes = sizeof(double); break;
+        case Kind::Int: case Kind::Phase: case Kind::State: bytes = sizeof(int32_t); break;
+        case Kind::Bool: bytes = sizeof(bool); break;
+        case Kind::Caption: break;
+    }
+    if (std::memcmp(mine.where, theirs.where, bytes) == 0) return true;
+    if (error) *error = name + " is not " + value;
+    return false;
+}
+
 bool RunFrameScript(GameState& g, const std::string& script, ScriptOptions& options, std::string* error) {
     std::istringstream lines(script);
     std::string line;
@@ -327,7 +373,9 @@ bool RunFrameScript(GameState& g, const std::string& script, ScriptOptions& opti
         if (line.empty()) continue;
         bool ok;
         const size_t eq = line.find('=');
-        if (eq != std::string::npos) {
+        if (eq != std::string::npos && line.rfind("expect ", 0) == 0) {
+            ok = StateFieldEquals(g, Trim(line.substr(7, eq - 7)), Trim(line.substr(eq + 1)), &reason);
+        } else if (eq != std::string::npos) {
             ok = SetStateField(g, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), &reason);
         } else {
             std::istringstream in(line);

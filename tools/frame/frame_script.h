@@ -15,6 +15,8 @@
 //   size WxH           the pixel size of the frames that follow
 //   shot FILE          render the current state to a PNG file
 //   shots N S PREFIX   N frames S seconds apart: run S, shot PREFIX_000.png, ...
+//   contact FILE C     the shots since the last contact sheet, small, C columns
+//   expect NAME = V    stop with an error unless the field has that value
 //
 // Field names follow the game state: phase, phaseBeforePause, ambientClock,
 // resultClock, fightClock, caption, captionTimer, carafe[0], cheer, cheerTimer,
@@ -39,13 +41,19 @@ bool SetStateField(GameState& g, const std::string& name, const std::string& val
 
 // Renders a shot: the state, the path and the pixel size. Returns success.
 using ShotWriter = std::function<bool(GameState&, const std::string& path, int width, int height)>;
+// Writes a contact sheet of the shots taken since the last one.
+using ContactWriter = std::function<bool(const std::string& path, int columns)>;
 
 struct ScriptOptions {
     int width = 1920;
     int height = 1080;
-    ShotWriter shot;  // null: shot commands are errors
+    ShotWriter shot;        // null: shot commands are errors
+    ContactWriter contact;  // null: contact commands are errors
     int shotsTaken = 0;
 };
+
+// Whether a named field currently holds the value given as text.
+bool StateFieldEquals(GameState& g, const std::string& name, const std::string& value, std::string* error);
 
 // Runs a whole script on `g`. Stops at the first bad line with "line N: reason".
 bool RunFrameScript(GameState& g, const std::string& script, ScriptOptions& options, std::string* error);

@@ -6,6 +6,9 @@
 // seeds), then the script runs (see frame_script.h), then each --set applies.
 // When the script takes no shot of its own, the final state goes to --out
 // (frame.png by default).
+#include <cairo.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -36,6 +39,64 @@ bool ReadAll(const std::string& path, std::string* text) {
     }
     *text = buffer.str();
     return true;
+}
+
+// Small copies of the shots for contact sheets, each with its file name and clock.
+constexpr int kThumbWidth = 480;
+struct Thumb {
+    cairo_surface_t* surface;
+    std::string label;
+};
+std::vector<Thumb> g_thumbs;
+
+void KeepThumb(const PresentedFrame& frame, const GameState& g, const std::string& path) {
+    const int w = kThumbWidth;
+    const int h = std::max(1, frame.height * kThumbWidth / std::max(frame.width, 1));
+    cairo_surface_t* full = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(frame.pixels.data())), CAIRO_FORMAT_RGB24,
+        frame.width, frame.height, frame.width * 4);
+    cairo_surface_t* thumb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(thumb);
+    cairo_scale(cr, static_cast<double>(w) / frame.width, static_cast<double>(h) / frame.height);
+    cairo_set_source_surface(cr, full, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(full);
+    char clocks[96];
+    std::snprintf(clocks, sizeof clocks, "  phase %d  result %.2f s  ambient %.2f s", g.phase, g.resultClock,
+                  g.ambientClock);
+    const size_t slash = path.find_last_of('/');
+    g_thumbs.push_back({thumb, (slash == std::string::npos ? path : path.substr(slash + 1)) + clocks});
+}
+
+bool WriteContactSheet(const std::string& path, int columns) {
+    if (g_thumbs.empty()) return false;
+    constexpr int kLabel = 16;
+    const int tw = cairo_image_surface_get_width(g_thumbs[0].surface);
+    const int th = cairo_image_surface_get_height(g_thumbs[0].surface) + kLabel;
+    const int count = static_cast<int>(g_thumbs.size());
+    const int rows = (count + columns - 1) / columns;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, tw * std::min(columns, count), th * rows);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 11);
+    for (int i = 0; i < count; ++i) {
+        const double x = (i % columns) * tw, y = (i / columns) * th;
+        cairo_set_source_surface(cr, g_thumbs[i].surface, x, y + kLabel);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+        cairo_move_to(cr, x + 3, y + 12);
+        cairo_show_text(cr, g_thumbs[i].label.c_str());
+        cairo_surface_destroy(g_thumbs[i].surface);
+    }
+    g_thumbs.clear();
+    cairo_destroy(cr);
+    const bool written = cairo_surface_write_to_png(sheet, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(sheet);
+    return written;
 }
 
 }  // namespace
@@ -77,8 +138,11 @@ int main(int argc, char** argv) {
     ScriptOptions options;
     options.shot = [](GameState& state, const std::string& path, int width, int height) {
         PresentedFrame frame;
-        return RenderFrame(state, width, height, &frame) && WritePng(frame, path);
+        if (!RenderFrame(state, width, height, &frame)) return false;
+        KeepThumb(frame, state, path);
+        return WritePng(frame, path);
     };
+    options.contact = WriteContactSheet;
     int status = 0;
     if (!RunFrameScript(*g, script, options, &error)) {
         std::fprintf(stderr, "kz_frame: %s: %s\n", scriptPath.empty() ? "--set" : scriptPath.c_str(),

@@ -228,24 +228,24 @@ TEST_F(WaveOut, DiskDriverOutputHoldsAKnownToneAtItsPitchAndLength) {
     std::vector<float> toneOut(written.begin() + first, written.begin() + last + 1);
     EXPECT_NEAR(ZeroCrossingHz(toneOut, kRate), 441.0, 1.0);
 
-    // On a system running at 48 kHz stereo SDL converts the same samples: the
-    // tone keeps its pitch and its duration.
+    // On a system running at 48 kHz stereo SDL converts the same stream (the
+    // tone and the silence after it): the tone keeps its pitch and duration.
     SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, kRate, AUDIO_F32SYS, 2, 48000);
     ASSERT_NE(stream, nullptr);
-    const std::vector<int16_t> toneSamples(written.begin() + first, written.begin() + last + 1);
-    SDL_AudioStreamPut(stream, toneSamples.data(), static_cast<int>(toneSamples.size() * 2));
-    SDL_AudioStreamFlush(stream);
-    std::vector<float> converted;
-    for (int available; (available = SDL_AudioStreamAvailable(stream)) > 0;) {
-        const size_t had = converted.size();
-        converted.resize(had + available / sizeof(float));
-        SDL_AudioStreamGet(stream, converted.data() + had, available);
-    }
+    SDL_AudioStreamPut(stream, written.data(), static_cast<int>(written.size() * 2));
+    std::vector<float> converted(SDL_AudioStreamAvailable(stream) / sizeof(float));
+    SDL_AudioStreamGet(stream, converted.data(), static_cast<int>(converted.size() * sizeof(float)));
     SDL_FreeAudioStream(stream);
     std::vector<float> left;
     for (size_t i = 0; i < converted.size(); i += 2) left.push_back(converted[i]);
-    EXPECT_NEAR(static_cast<double>(left.size()), 0.3 * 48000, 48);  // within 1 ms
-    EXPECT_NEAR(ZeroCrossingHz(left, 48000), 441.0, 1.0);
+    const float kAudible = 0.05f;  // well under the tone (0.3 of full scale), above the resampler's ringing
+    size_t from = left.size(), to = 0;
+    for (size_t i = 0; i < left.size(); ++i)
+        if (std::fabs(left[i]) > kAudible) from = std::min(from, i), to = i;
+    ASSERT_LT(from, to);
+    EXPECT_NEAR(static_cast<double>(to - from + 1), 0.3 * 48000, 48);  // within 1 ms
+    std::vector<float> toneAt48(left.begin() + from, left.begin() + to + 1);
+    EXPECT_NEAR(ZeroCrossingHz(toneAt48, 48000), 441.0, 1.0);
 }
 
 TEST_F(WaveOut, WithoutAnyAudioDriverEveryOpenFailsQuietly) {

@@ -1,41 +1,88 @@
-// Every recording of the game. Placeholders (quiet tones of the right length)
-// until the synthesiser makes them.
-#include <cmath>
+// Every recording of the game: its resource file, its exact length, how loud
+// it sits in the mix, and the maker that synthesises it. Each is mastered to
+// its length and loudness and written in the game's one WAV layout.
+#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "assetgen.h"
 #include "common/wav_io.h"
+#include "sound/master.h"
+#include "sound/recordings.h"
 
 namespace {
+
+// Loudness targets (see master.h for the measure): the effects and voices
+// sit together, the ambience well under them and the music between.
+constexpr double kEffectLoudness = -17.0;
+constexpr double kSwingLoudness = -19.0;  // a swing is air, it comes with every strike
+constexpr double kVoiceLoudness = -17.0;
+constexpr double kAmbienceLoudness = -31.0;
+constexpr double kMusicLoudness = -24.0;
+
 struct Recording {
     int id;
     const char* name;
     double seconds;
+    double loudness;
+    bool loop;
+    std::function<dsp::Signal(size_t)> make;
 };
-const Recording kRecordings[] = {
-    {201, "ambience", 6.00},        {202, "swing_a", 0.40},         {302, "swing_b", 0.46},
-    {402, "swing_c", 0.33},         {203, "parry_a", 0.76},         {303, "parry_b", 0.52},
-    {403, "parry_c", 0.80},         {204, "hit", 0.25},             {205, "duel_start", 1.20},
-    {206, "music", 48.00},          {207, "player_cry_a", 0.52},    {307, "player_cry_b", 0.93},
-    {407, "player_cry_c", 0.62},    {208, "cpu_cry_a", 1.62},       {308, "cpu_cry_b", 0.73},
-    {408, "cpu_cry_c", 1.25},       {209, "player_hurt_a", 0.71},   {309, "player_hurt_b", 0.57},
-    {409, "player_hurt_c", 0.49},   {210, "cpu_hurt_a", 0.39},      {310, "cpu_hurt_b", 0.25},
-    {410, "cpu_hurt_c", 0.64},      {211, "player_death_a", 0.78},  {311, "player_death_b", 0.60},
-    {411, "player_death_c", 0.47},  {212, "cpu_death_a", 1.51},     {312, "cpu_death_b", 3.50},
-    {412, "cpu_death_c", 0.91},
-};
+
+std::vector<Recording> Recordings() {
+    using V = Voice;
+    return {
+        {201, "ambience", 6.00, kAmbienceLoudness, true, [](size_t n) { return MakeAmbience(n); }},
+        {202, "swing_a", 0.40, kSwingLoudness, false, [](size_t n) { return MakeSwing(n, 0); }},
+        {302, "swing_b", 0.46, kSwingLoudness, false, [](size_t n) { return MakeSwing(n, 1); }},
+        {402, "swing_c", 0.33, kSwingLoudness, false, [](size_t n) { return MakeSwing(n, 2); }},
+        {203, "parry_a", 0.76, kEffectLoudness, false, [](size_t n) { return MakeParry(n, 0); }},
+        {303, "parry_b", 0.52, kEffectLoudness, false, [](size_t n) { return MakeParry(n, 1); }},
+        {403, "parry_c", 0.80, kEffectLoudness, false, [](size_t n) { return MakeParry(n, 2); }},
+        {204, "hit", 0.25, kEffectLoudness, false, [](size_t n) { return MakeHit(n); }},
+        {205, "duel_start", 1.20, kEffectLoudness, false, [](size_t n) { return MakeDuelStart(n); }},
+        {206, "music", 48.00, kMusicLoudness, true, [](size_t n) { return MakeMusic(n); }},
+        {207, "player_cry_a", 0.52, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Player, 0); }},
+        {307, "player_cry_b", 0.93, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Player, 1); }},
+        {407, "player_cry_c", 0.62, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Player, 2); }},
+        {208, "cpu_cry_a", 1.62, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Cpu, 0); }},
+        {308, "cpu_cry_b", 0.73, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Cpu, 1); }},
+        {408, "cpu_cry_c", 1.25, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Cpu, 2); }},
+        {209, "player_hurt_a", 0.71, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Player, 0); }},
+        {309, "player_hurt_b", 0.57, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Player, 1); }},
+        {409, "player_hurt_c", 0.49, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Player, 2); }},
+        {210, "cpu_hurt_a", 0.39, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Cpu, 0); }},
+        {310, "cpu_hurt_b", 0.25, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Cpu, 1); }},
+        {410, "cpu_hurt_c", 0.64, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Cpu, 2); }},
+        {211, "player_death_a", 0.78, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Player, 0); }},
+        {311, "player_death_b", 0.60, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Player, 1); }},
+        {411, "player_death_c", 0.47, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Player, 2); }},
+        {212, "cpu_death_a", 1.51, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Cpu, 0); }},
+        {312, "cpu_death_b", 3.50, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Cpu, 1); }},
+        {412, "cpu_death_c", 0.91, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Cpu, 2); }},
+    };
+}
+
+// For review: one line of figures per recording, next to the contact sheets.
+void WriteLevels(const std::string& file, const Recording& r, const dsp::Signal& s) {
+    if (ReviewFolder().empty()) return;
+    const Levels l = MeasureLevels(s, r.loop);
+    const std::string path = ReviewFolder() + "/" + file + ".levels";
+    if (FILE* out = std::fopen(path.c_str(), "w")) {
+        std::fprintf(out, "%s\t%.3f\t%.2f\t%.2f\t%.2f\n", file.c_str(), l.seconds, l.peakDb, l.rmsDb, l.loudness);
+        std::fclose(out);
+    }
+}
+
 }  // namespace
 
 void AddSoundJobs(std::vector<AssetJob>& jobs) {
-    for (const Recording& r : kRecordings) {
-        jobs.push_back({std::to_string(r.id) + "_" + r.name + ".wav", [r](const std::string& path) {
-                            const size_t n = static_cast<size_t>(std::lround(r.seconds * kSampleRate));
-                            std::vector<float> s(n);
-                            for (size_t i = 0; i < n; ++i) {
-                                const double t = static_cast<double>(i) / kSampleRate;
-                                const double fade = std::fmin(1.0, std::fmin(t, r.seconds - t) / 0.01);
-                                s[i] = static_cast<float>(0.1 * fade * std::sin(2 * M_PI * (200 + r.id) * t));
-                            }
+    for (const Recording& r : Recordings()) {
+        const std::string file = std::to_string(r.id) + "_" + r.name + ".wav";
+        jobs.push_back({file, [r, file](const std::string& path) {
+                            const size_t samples = dsp::Samples(r.seconds);
+                            const dsp::Signal s = Master(r.make(samples), samples, r.loudness, r.loop);
+                            WriteLevels(file, r, s);
                             return WriteWav(path, ToPcm16(s));
                         }});
     }

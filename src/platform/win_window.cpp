@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 #include "platform/res.h"
 #include "platform/win_internal.h"
@@ -121,6 +124,30 @@ void ReportInitialGeometry(WindowObject* w) {
     w->lastY = origin.y;
     SendMessageW(handle, WM_MOVE, 0, static_cast<LPARAM>(MAKELONG(origin.x, origin.y)));
 }
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Whether a desktop (X11 or Wayland) can be reached at all. Without one, SDL would
+// quietly fall back to an invisible offscreen window, and a Wayland probe would
+// print its own complaint; neither helps a player who started the game without a display.
+bool DesktopSessionPresent() {
+    if (Set("SDL_VIDEODRIVER") || Set("DISPLAY") || Set("WAYLAND_DISPLAY")) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    const std::string socket = std::string(runtime) + "/wayland-0";
+    return access(socket.c_str(), F_OK) == 0;
+}
+
+// SDL picked a driver without a screen although nobody asked for one (headless runs ask).
+bool WindowlessDriverUnasked() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    const bool windowless = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return windowless && !(asked && std::strstr(asked, driver));
+}
 }  // namespace
 
 // ---- Layer-internal -----------------------------------------------------------------------
@@ -138,8 +165,17 @@ bool EnsureVideo() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Kesselzorn");
     setenv("SDL_VIDEO_X11_WMCLASS", kX11WindowClass, 0);
+    if (!DesktopSessionPresent()) {
+        SetStartupError("no display to open the game window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SetStartupError(std::string("no display to open the game window on (") + SDL_GetError() + ")");
+        return false;
+    }
+    if (WindowlessDriverUnasked()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SetStartupError("no display to open the game window on (no desktop session could be reached)");
         return false;
     }
     SDL_StopTextInput();  // keys arrive as key events only; no input method in between

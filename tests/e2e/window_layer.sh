@@ -43,7 +43,14 @@ e2e_screenshot "$wid" probe_popup.png
 xdotool click 1
 e2e_wait_trace "menu command 41005" || e2e_fail "a click on the item did not send its command"
 
+# F11: borderless fullscreen and back, seen by the program only as sizes.
 xdotool windowactivate --sync "$wid"
+xdotool key F11
+e2e_wait_for "[ \$(e2e_window_width $wid) -eq 1920 ]" 5 || e2e_fail "F11 did not make the window fill the screen"
+xdotool key F11
+e2e_wait_for "[ \$(e2e_window_width $wid) -eq 1280 ]" 5 || e2e_fail "F11 again did not restore the window"
+[ "$(e2e_window_height "$wid")" -eq "$height" ] || e2e_fail "the window came back at another height"
+
 xdotool key alt+F4
 e2e_expect_exit 0
 e2e_log "window layer: all checks passed"

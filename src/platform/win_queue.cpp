@@ -37,17 +37,15 @@ int g_quitCode = 0;
 DWORD NowMilliseconds() { return static_cast<DWORD>(GetTickCount64()); }
 
 bool TakePaint(MSG* msg) {
-    for (WindowObject* w = FirstWindow(); w; w = nullptr) {
-        // Only the main window is painted by the game; boxes paint themselves.
-        if (!w->invalid || !w->visible || w->minimized) continue;
-        w->invalid = false;  // taking WM_PAINT validates, so a window is painted once per request
-        *msg = {};
-        msg->hwnd = w;
-        msg->message = WM_PAINT;
-        msg->time = NowMilliseconds();
-        return true;
-    }
-    return false;
+    // Only the main window is painted by the game; boxes paint themselves.
+    WindowObject* w = FirstWindow();
+    if (!w || !w->invalid || !w->visible || w->minimized) return false;
+    w->invalid = false;  // taking WM_PAINT validates, so a window is painted once per request
+    *msg = {};
+    msg->hwnd = w;
+    msg->message = WM_PAINT;
+    msg->time = NowMilliseconds();
+    return true;
 }
 
 // Sleeps until an SDL event arrives or the next timer is due; handles the event.
@@ -176,7 +174,7 @@ void PostQuitMessage(int exitCode) {
 
 BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
     if (!window) {
-        for (WindowObject* w = FirstWindow(); w; w = nullptr) w->invalid = true;
+        if (WindowObject* w = FirstWindow()) w->invalid = true;
         return TRUE;
     }
     WindowObject* w = LiveWindow(window);

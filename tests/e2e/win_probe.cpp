@@ -32,11 +32,23 @@ void PaintPattern(HWND window) {
 }
 
 LRESULT ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT && message != WM_TIMER && message != WM_SETCURSOR && message != WM_NCMOUSEMOVE)
+    if (message != WM_PAINT && message != WM_TIMER && message != WM_SETCURSOR && message != WM_NCMOUSEMOVE &&
+        message != WM_INPUT)
         std::printf("probe: message 0x%04x wParam %lu lParam %ld\n", message, static_cast<unsigned long>(wParam),
                     static_cast<long>(lParam));
     std::fflush(stdout);
     switch (message) {
+        case WM_INPUT: {
+            RAWINPUT packet = {};
+            UINT size = sizeof packet;
+            if (GetRawInputData(reinterpret_cast<HRAWINPUT>(lParam), RID_INPUT, &packet, &size,
+                                sizeof(RAWINPUTHEADER)) == sizeof packet) {
+                std::printf("probe: raw flags=%u buttons=%u x=%d y=%d\n", packet.mouse.usFlags,
+                            packet.mouse.usButtonFlags, packet.mouse.lLastX, packet.mouse.lLastY);
+                std::fflush(stdout);
+            }
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
         case WM_CREATE: {
             RAWINPUTDEVICE mouse = {1, 2, 0, window};
             RegisterRawInputDevices(&mouse, 1, sizeof mouse);
@@ -66,6 +78,8 @@ LRESULT ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 ClientToScreen(window, &b);
                 r = {a.x, a.y, b.x, b.y};
                 ClipCursor(clipped ? &r : nullptr);
+                std::printf("probe: clip %s\n", clipped ? "on" : "off");
+                std::fflush(stdout);
             }
             return 0;
         case WM_SETFOCUS:

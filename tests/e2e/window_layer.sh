@@ -43,6 +43,25 @@ e2e_screenshot "$wid" probe_popup.png
 xdotool click 1
 e2e_wait_trace "menu command 41005" || e2e_fail "a click on the item did not send its command"
 
+# The cursor clip grabs the pointer: relative motion arrives as relative raw
+# packets; the middle button arrives as a raw packet and as WM_MBUTTONDOWN.
+xdotool windowactivate --sync "$wid"
+xdotool mousemove --window "$wid" 640 400
+xdotool key c
+e2e_wait_for "grep -q 'probe: clip on' '$E2E_TMP/stdout'" 5 || e2e_fail "the probe did not clip"
+sleep 0.3
+xdotool mousemove_relative -- 15 -7
+e2e_wait_for "grep -q 'probe: raw flags=0 buttons=0 x=15 y=-7' '$E2E_TMP/stdout'" 5 ||
+    e2e_fail "no relative raw packet of 15,-7 while clipped: $(grep 'raw' "$E2E_TMP/stdout" | tail -n 3)"
+xdotool click 2
+e2e_wait_for "grep -q 'probe: raw flags=0 buttons=16 ' '$E2E_TMP/stdout'" 5 || e2e_fail "no raw middle-button packet"
+e2e_wait_for "grep -q 'probe: message 0x0207 ' '$E2E_TMP/stdout'" 5 || e2e_fail "no WM_MBUTTONDOWN"
+xdotool key c
+e2e_wait_for "grep -q 'probe: clip off' '$E2E_TMP/stdout'" 5 || e2e_fail "the probe did not release the clip"
+sleep 0.3
+xdotool mousemove --window "$wid" 300 300
+e2e_wait_for "grep -q 'probe: raw flags=1 ' '$E2E_TMP/stdout'" 5 || e2e_fail "no absolute raw packet without the clip"
+
 # F11: borderless fullscreen and back, seen by the program only as sizes.
 xdotool windowactivate --sync "$wid"
 xdotool key F11

@@ -17,16 +17,19 @@ void AddWorldJobs(std::vector<AssetJob>& jobs) {
     jobs.push_back({"drop.png", MakeDropSheet});
     jobs.push_back({"captions.png", MakeCaptionArt});
     jobs.push_back({"title_logo.png", MakeTitleLogo});
+    jobs.push_back({"raven.png", MakeRavenSheet});
+    jobs.push_back({"eye.png", MakeEyeImage});
+    jobs.push_back({"flyer.png", MakeFlyerSheet});
     jobs.push_back({"icon_group.txt", MakeIconGroup});
     for (int size : kIconSizes)
         jobs.push_back({"icon_" + std::to_string(size) + ".png", [size](const std::string& path) { return MakeIcon(size, path); }});
     struct Single { const char* file; int w, h, cols, rows; };
     static const Single kSingles[] = {
-        {"flyer.png", 2560, 1920, 8, 6},   {"cheer.png", 1024, 512, 4, 2},       
+           {"cheer.png", 1024, 512, 4, 2},       
         {"runner.png", 1536, 1024, 6, 4},  {"embrace.png", 1920, 7680, 6, 24},   {"woman_walk.png", 1536, 1024, 6, 4},
                    
         {"sweeper.png", 1536, 1024, 6, 4}, {"hauler.png", 1536, 1024, 6, 4},     
-        {"raven.png", 1024, 768, 4, 3},    {"eye.png", 96, 96, 1, 1},            
+                        
     };
     for (const Single& s : kSingles)
         jobs.push_back({s.file, [s](const std::string& path) { return WritePlaceholderPng(path, s.w, s.h, s.cols, s.rows); }});

@@ -11,6 +11,9 @@ bool MakeFlameSheet(const std::string& path);
 bool MakeDropSheet(const std::string& path);
 bool MakeCaptionArt(const std::string& path);
 bool MakeTitleLogo(const std::string& path);
+bool MakeRavenSheet(const std::string& path);
+bool MakeEyeImage(const std::string& path);
+bool MakeFlyerSheet(const std::string& path);
 
 // Icon group 1: ten sizes, listed as "size id" lines for the windowing layer.
 constexpr int kIconCount = 10;

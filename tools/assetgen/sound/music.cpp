@@ -226,8 +226,16 @@ Signal MakeMusic(size_t samples) {
     const size_t total = 2 * samples;  // played twice over; the second time is kept
     Signal notes(total, 0.0f), drums(total, 0.0f);
 
-    for (int pass = 0; pass < 2; ++pass) {
-        dsp::Rng rng(kMusicSeed);  // both times exactly the same, or the seam would show
+    // Every pass is played alike: the second keeps the echoes of the first,
+    // and a third is begun only for the hits that come early to its first beat
+    // (they sound before the end of the second).
+    constexpr int kPasses = 3;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        dsp::Rng rng(kMusicSeed);
+        auto place = [&](Signal& into, long start, auto&& render) {
+            dsp::Rng own(rng.Next());  // drawn even when skipped, so every pass draws alike
+            if (start < static_cast<long>(total)) dsp::MixInto(into, render(own), start);
+        };
         const double offset = pass * loopSeconds;
         for (int bar = 0; bar < kBars; ++bar) {
             const double barStart = offset + bar * kBarSeconds;
@@ -236,27 +244,28 @@ Signal MakeMusic(size_t samples) {
                 const double length = step.eighths * kEighth;
                 if (step.note != kRest) {
                     const long start = static_cast<long>(dsp::Samples(at));
-                    dsp::MixInto(notes, Pipe(Hz(step.note), length - 0.015, 0.5, rng), start);
+                    place(notes, start, [&](dsp::Rng& r) { return Pipe(Hz(step.note), length - 0.015, 0.5, r); });
                     if (const int below = SecondVoiceBelow(bar))
-                        dsp::MixInto(notes, Pipe(Hz(step.note - below), length - 0.015, 0.3, rng), start);
+                        place(notes, start,
+                              [&](dsp::Rng& r) { return Pipe(Hz(step.note - below), length - 0.015, 0.3, r); });
                 }
                 at += length;
             }
             if (kBass[bar]) {
                 for (int beat : {0, 2}) {
                     const long start = static_cast<long>(dsp::Samples(barStart + beat * kBeatSeconds));
-                    dsp::MixInto(notes, Pluck(Hz(kBass[bar]), beat == 0 ? 0.55 : 0.4), start);
+                    place(notes, start, [&](dsp::Rng&) { return Pluck(Hz(kBass[bar]), beat == 0 ? 0.55 : 0.4); });
                 }
             }
             for (const Hit& h : DrumBar(bar)) {
-                const long start = static_cast<long>(dsp::Samples(barStart + h.eighth * kEighth));
                 // A drummer's hands are never exactly on the grid, nor equally strong.
-                const long humanise = static_cast<long>(dsp::Samples(0.006 * rng.Bipolar()));
+                const long humanise = static_cast<long>(std::lround(0.006 * dsp::kRate * rng.Bipolar()));
+                const long start = static_cast<long>(dsp::Samples(barStart + h.eighth * kEighth)) + humanise;
                 const double level = h.level * rng.Range(0.9, 1.05);
                 switch (h.drum) {
-                case Drum::Doum: dsp::MixInto(drums, Doum(level, rng), start + humanise); break;
-                case Drum::Tek: dsp::MixInto(drums, Tek(level * 0.7, rng), start + humanise); break;
-                case Drum::Jingle: dsp::MixInto(drums, Jingle(level * 0.35, rng), start + humanise); break;
+                case Drum::Doum: place(drums, start, [&](dsp::Rng& r) { return Doum(level, r); }); break;
+                case Drum::Tek: place(drums, start, [&](dsp::Rng& r) { return Tek(level * 0.7, r); }); break;
+                case Drum::Jingle: place(drums, start, [&](dsp::Rng& r) { return Jingle(level * 0.35, r); }); break;
                 }
             }
         }

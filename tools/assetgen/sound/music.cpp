@@ -28,6 +28,7 @@ constexpr double kBarSeconds = kEighth * kEighthsPerBar;
 constexpr int kBars = 24;
 constexpr uint64_t kMusicSeed = 71;
 constexpr double kReedDuty = 0.32;
+constexpr size_t kRetuneEvery = 16;  // samples between retunings of a slowly moving filter
 
 constexpr int kRest = 0;
 // MIDI note numbers of the tune's compass.
@@ -210,7 +211,7 @@ Signal Pluck(double hz, double level) {
         const double inc = hz / dsp::kRate;
         phase += inc;
         phase -= std::floor(phase);
-        body.LowPass(180 + 1400 * std::exp(-t / 0.12), 0.9);
+        if (i % kRetuneEvery == 0) body.LowPass(180 + 1400 * std::exp(-t / 0.12), 0.9);
         s[i] = static_cast<float>(level * body.Run(dsp::SawBlep(phase, inc)) * dsp::Strike(t, 0.004, 1.2));
     }
     return s;

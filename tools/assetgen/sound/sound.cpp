@@ -13,12 +13,14 @@
 namespace {
 
 // Loudness targets (see master.h for the measure): the effects and voices
-// sit together, the ambience well under them and the music between.
-constexpr double kEffectLoudness = -17.0;
-constexpr double kSwingLoudness = -19.0;  // a swing is air, it comes with every strike
-constexpr double kVoiceLoudness = -17.0;
-constexpr double kAmbienceLoudness = -31.0;
-constexpr double kMusicLoudness = -24.0;
+// sit together, the music 7 dB under them and the ambience further down. The
+// game adds its twelve channels without lowering any, so the targets leave
+// room for a blow, a cry and the music to sound at once.
+constexpr double kEffectLoudness = -18.0;
+constexpr double kSwingLoudness = -20.0;  // a swing is air, it comes with every strike
+constexpr double kVoiceLoudness = -18.0;
+constexpr double kAmbienceLoudness = -32.0;
+constexpr double kMusicLoudness = -25.0;
 
 struct Recording {
     int id;

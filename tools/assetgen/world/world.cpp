@@ -20,13 +20,16 @@ void AddWorldJobs(std::vector<AssetJob>& jobs) {
     jobs.push_back({"raven.png", MakeRavenSheet});
     jobs.push_back({"eye.png", MakeEyeImage});
     jobs.push_back({"flyer.png", MakeFlyerSheet});
+    jobs.push_back({"cheer.png", MakeCheerSheet});
+    jobs.push_back({"runner.png", MakeRunnerSheet});
+    jobs.push_back({"woman_walk.png", MakeWomanWalkSheet});
     jobs.push_back({"icon_group.txt", MakeIconGroup});
     for (int size : kIconSizes)
         jobs.push_back({"icon_" + std::to_string(size) + ".png", [size](const std::string& path) { return MakeIcon(size, path); }});
     struct Single { const char* file; int w, h, cols, rows; };
     static const Single kSingles[] = {
-           {"cheer.png", 1024, 512, 4, 2},       
-        {"runner.png", 1536, 1024, 6, 4},  {"embrace.png", 1920, 7680, 6, 24},   {"woman_walk.png", 1536, 1024, 6, 4},
+                  
+          {"embrace.png", 1920, 7680, 6, 24},   
                    
         {"sweeper.png", 1536, 1024, 6, 4}, {"hauler.png", 1536, 1024, 6, 4},     
                         

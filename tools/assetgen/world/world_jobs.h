@@ -14,6 +14,9 @@ bool MakeTitleLogo(const std::string& path);
 bool MakeRavenSheet(const std::string& path);
 bool MakeEyeImage(const std::string& path);
 bool MakeFlyerSheet(const std::string& path);
+bool MakeCheerSheet(const std::string& path);
+bool MakeRunnerSheet(const std::string& path);
+bool MakeWomanWalkSheet(const std::string& path);
 
 // Icon group 1: ten sizes, listed as "size id" lines for the windowing layer.
 constexpr int kIconCount = 10;

@@ -237,11 +237,6 @@ void TranslateButton(WindowObject* w, const SDL_MouseButtonEvent& e) {
     HWND handle = w;
     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
     const WPARAM flag = ButtonFlag(e.button);
-    if (down) {
-        g_buttonsDown |= flag;
-    } else {
-        g_buttonsDown &= ~flag;
-    }
     if (RawMouseRegistered(handle) && flag) {
         USHORT raw = 0;
         if (flag == MK_LBUTTON) raw = down ? RI_MOUSE_LEFT_BUTTON_DOWN : RI_MOUSE_LEFT_BUTTON_UP;
@@ -265,7 +260,16 @@ void TranslateButton(WindowObject* w, const SDL_MouseButtonEvent& e) {
         QueueMessage(handle, down ? WM_XBUTTONDOWN : WM_XBUTTONUP, MAKELONG(static_cast<WORD>(g_buttonsDown), which),
                      PackPoint(px, std::max(py, 0)));
     }
-    if (!down && g_buttonsDown == 0) ApplyRelativeMode();  // a grab waits for the buttons to be up
+}
+
+// Keeps the set of held buttons, whoever takes the click (game, menu or box).
+void TrackButton(const SDL_MouseButtonEvent& e) {
+    const WPARAM flag = ButtonFlag(e.button);
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        g_buttonsDown |= flag;
+    } else {
+        g_buttonsDown &= ~flag;
+    }
 }
 
 void TranslateWheel(WindowObject* w, const SDL_MouseWheelEvent& e) {
@@ -287,6 +291,7 @@ void TranslateWheel(WindowObject* w, const SDL_MouseWheelEvent& e) {
                      where);
     }
 }
+void TranslateRoutedEvent(const SDL_Event& event, bool keyWasDown);
 }  // namespace
 
 void ResetKeyState() {
@@ -298,6 +303,14 @@ WPARAM HeldButtonFlags() { return g_buttonsDown; }
 
 void TranslateSdlEvent(const SDL_Event& event) {
     const bool keyWasDown = (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && TrackKey(event.key);
+    const bool buttonEvent = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+    if (buttonEvent) TrackButton(event.button);
+    TranslateRoutedEvent(event, keyWasDown);
+    if (event.type == SDL_MOUSEBUTTONUP && g_buttonsDown == 0) ApplyRelativeMode();  // a grab waits for the buttons
+}
+
+namespace {
+void TranslateRoutedEvent(const SDL_Event& event, bool keyWasDown) {
     if (BoxHandleEvent(event)) return;
     switch (event.type) {
         case SDL_WINDOWEVENT:
@@ -319,10 +332,7 @@ void TranslateSdlEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (WindowObject* w = TargetWindow(event.button.windowID)) {
-                if (MenuIsOpen() && MenuHandleEvent(w, event)) {
-                    if (event.type == SDL_MOUSEBUTTONUP) ApplyRelativeMode();
-                    break;
-                }
+                if (MenuIsOpen() && MenuHandleEvent(w, event)) break;
                 TranslateButton(w, event.button);
             }
             break;
@@ -340,3 +350,4 @@ void TranslateSdlEvent(const SDL_Event& event) {
             break;
     }
 }
+}  // namespace

@@ -19,6 +19,7 @@
 
 namespace {
 constexpr int kLargestIconSize = 256;
+constexpr int kLargestWindowIconSize = 128;
 
 const unsigned char* ResourceBytes(HINSTANCE instance, int id, LPCWSTR type, DWORD* size) {
     HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), type);
@@ -105,7 +106,12 @@ void* LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int, UINT)
 
 SDL_Surface* IconToSurface(HICON icon) {
     if (!icon || icon->images.empty()) return nullptr;
-    const IconImage& image = icon->images.back();
+    // The largest image that fits one X11 request: a 256-pixel icon property
+    // exceeds the request size limit and arrives empty.
+    const IconImage* chosen = &icon->images.front();
+    for (const IconImage& image : icon->images)
+        if (image.size <= kLargestWindowIconSize) chosen = &image;
+    const IconImage& image = *chosen;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image.size, image.size, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
     for (int row = 0; row < image.size; ++row) {

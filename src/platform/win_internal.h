@@ -43,7 +43,7 @@ struct IconImage {
 struct IconObject {
     std::vector<IconImage> images;     // every decoded size of the icon group, smallest first
 };
-// The largest image of the icon as an SDL surface (caller frees), or null.
+// The window icon's image (the largest up to 128 pixels) as an SDL surface (caller frees), or null.
 SDL_Surface* IconToSurface(HICON icon);
 
 // ---- Windows ----------------------------------------------------------------------------

@@ -16,7 +16,7 @@ strip=$((height - 720))
 [ "$width" -eq 1280 ] || e2e_fail "window width $width, expected 1280"
 [ "$strip" -ge 18 ] && [ "$strip" -le 40 ] || e2e_fail "window height $height: no 1280x720 client area below a menu bar"
 xprop -id "$wid" WM_CLASS | grep -q '"kesselzorn"' || e2e_fail "the X11 window class is not kesselzorn"
-xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (256 x 256)' || e2e_fail "the window has no 256-pixel icon"
+xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (128 x 128)' || e2e_fail "the window has no 128-pixel icon"
 xdotool windowactivate --sync "$wid" || e2e_fail "cannot activate the window"
 e2e_wait_trace "menu bar item 2" || e2e_fail "no menu bar"
 sleep 1

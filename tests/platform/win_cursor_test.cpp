@@ -37,6 +37,20 @@ TEST_F(WindowTest, GrabWaitsUntilTheButtonsAreUp) {
     ClipCursor(nullptr);
 }
 
+TEST_F(WindowTest, ClickTakenByTheMenuDoesNotHoldBackTheGrab) {
+    PushButton(SDL_BUTTON_LEFT, true, 20, 10);  // opens the drop-down; the menu takes the release
+    PushButton(SDL_BUTTON_LEFT, false, 20, 10);
+    PushKey(SDLK_ESCAPE, true);
+    PushKey(SDLK_ESCAPE, false);
+    PushKey(SDLK_ESCAPE, true);
+    PushKey(SDLK_ESCAPE, false);
+    Pump();
+    ASSERT_FALSE(PlatformGetMenuState().open);
+    ASSERT_TRUE(ClipCursor(&kClip));
+    EXPECT_TRUE(PlatformGetCursorState().relativeMode) << "no button is held any more";
+    ClipCursor(nullptr);
+}
+
 TEST_F(WindowTest, OpenMenuSuspendsTheGrab) {
     ASSERT_TRUE(ClipCursor(&kClip));
     PushKey(SDLK_F10, true);

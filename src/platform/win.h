@@ -13,6 +13,9 @@
 //   timer, whichever comes first; it turns SDL events into WM_* messages.
 // - F11 (borderless fullscreen) and the close box are handled by the layer
 //   before dispatch; the game only sees WM_SIZE and WM_CLOSE -> WM_DESTROY.
+// - Messages the game does not handle go to DefWindowProcW, which closes the
+//   window on WM_CLOSE (and Alt+F4) and opens the menu on F10, Alt+mnemonic and
+//   clicks in the menu strip (WM_NCLBUTTONDOWN with HTMENU).
 #pragma once
 
 #include "platform/win_types.h"
@@ -224,6 +227,10 @@ constexpr USHORT RI_MOUSE_MIDDLE_BUTTON_DOWN = 0x0010;
 constexpr USHORT RI_MOUSE_MIDDLE_BUTTON_UP = 0x0020;
 constexpr USHORT RI_MOUSE_WHEEL = 0x0400;
 
+// Only the mouse (usage page 1, usage 2) can be registered. Its packets carry
+// relative counts while the cursor is clipped (the pointer is grabbed), and the
+// pointer's desktop position as MOUSE_MOVE_ABSOLUTE 0..65535 otherwise; button
+// changes (the middle button included) and wheel notches as button flags.
 BOOL RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT count, UINT size);
 // Copies the packet of a WM_INPUT handle (lParam). With data null, writes the
 // needed size to *size and returns 0. Returns bytes copied, or (UINT)-1 on error.

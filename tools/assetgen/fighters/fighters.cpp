@@ -1,21 +1,21 @@
-// Fighter sheets and the closing pictures of both fighters. Placeholders of the
-// exact sizes until the figure rig draws them.
-#include <cstdio>
+// The fighter pictures: both fighters' fourteen sheets and the closing pictures.
 #include <string>
 
 #include "app/image_tables.h"
 #include "assetgen.h"
 #include "common/image_io.h"
+#include "fighters/sheets.h"
 
-static const char* const kSheetNames[kFighterSheetCount] = {
-    "guard", "walk", "overhead", "horizontal", "low", "parry", "recoil",
-    "collapse", "spin", "headless", "head", "duck", "jump", "roll"};
+std::string FighterSheetName(int fighter, int sheet);
 
 void AddFighterJobs(std::vector<AssetJob>& jobs) {
     for (int f = 0; f < kFighterCount; ++f) {
         for (int j = 0; j < kFighterSheetCount; ++j) {
-            char name[64];
-            std::snprintf(name, sizeof name, "%s_%02d_%s.png", f == 0 ? "player" : "cpu", j, kSheetNames[j]);
+            const std::string name = FighterSheetName(f, j) + ".png";
+            if (j != 10) {
+                jobs.push_back({name, [=](const std::string& path) { return MakeFighterSheet(f, j, path); }});
+                continue;
+            }
             const int w = FighterSheetWidth(f, j), h = FighterSheetHeight(f, j);
             const int cols = j == kSpinSheet ? kSpinSheetColumns : kSheetColumns;
             const int rows = j == kSpinSheet ? kSpinSheetRows : kSheetRows;

@@ -59,6 +59,23 @@ float SmoothStep(float t);                          // 3t^2 - 2t^3 on [0, 1]
 float EaseIn(float t);                              // t^2
 float EaseOut(float t);                             // 1 - (1 - t)^2
 
+// A local coordinate frame: (a, b) -> origin + x * a + y * b. Parts are drawn
+// in frames that follow their bones (x along "forward", y along "down").
+struct Frame2 {
+    Vec2 origin, x{1, 0}, y{0, 1};
+    Vec2 operator()(float a, float b) const { return origin + x * a + y * b; }
+};
+// The frame of a bone or body whose "up" points along `upDegrees`: y points
+// opposite (down the body) and x forward (up turned by +90 degrees).
+Frame2 UprightFrame(Vec2 origin, float upDegrees, float scale = 1);
+
+// Appends a smooth curve through `points` (Catmull-Rom turned into Bezier
+// segments) to the current path as a new sub-path; a closed curve joins the
+// last point back to the first.
+void AppendSmoothPath(cairo_t* cr, const std::vector<Vec2>& points, bool closed);
+// Appends a tapered capsule from a (half width ra) to b (half width rb).
+void AppendCapsule(cairo_t* cr, Vec2 a, Vec2 b, float ra, float rb);
+
 // ------------------------------------------------------------------ skeleton
 
 // Bone lengths and joint offsets of one figure, in design pixels.

@@ -55,32 +55,32 @@ void SetColour(cairo_t* cr, Rgb c, float alpha) { cairo_set_source_rgba(cr, c.r,
 
 static void AddStop(cairo_pattern_t* p, double at, Rgb c) { cairo_pattern_add_color_stop_rgb(p, at, c.r, c.g, c.b); }
 
-// Plates: a gradient along the light over the part's extent. Polished plates
-// carry a bright band toward the light and a sharp dark line near the middle.
+// Plates: a gradient along the light over the part's extent, curved like the
+// light's reflection on a convex plate (a radial gradient centred far out
+// toward the light). Polished plates carry a bright band toward the light and
+// a sharp dark line near the middle.
 static cairo_pattern_t* PlateGradient(const Material& m, const Light& light, double x1, double y1, double x2, double y2) {
-    const Vec2 l = light.toward;
-    float lo = 1e9f, hi = -1e9f;
-    const Vec2 corners[] = {{float(x1), float(y1)}, {float(x2), float(y1)}, {float(x1), float(y2)}, {float(x2), float(y2)}};
-    for (Vec2 c : corners) {
-        const float d = c.x * l.x + c.y * l.y;
-        lo = std::min(lo, d);
-        hi = std::max(hi, d);
-    }
-    const Vec2 from = l * lo, to = l * hi;
-    cairo_pattern_t* p = cairo_pattern_create_linear(from.x, from.y, to.x, to.y);
-    AddStop(p, 0.0, m.shade);
+    const Vec2 centre{float(x1 + x2) * 0.5f, float(y1 + y2) * 0.5f};
+    const float radius = 0.5f * std::max(float(x2 - x1), float(y2 - y1));
+    constexpr float kFocusDistance = 2.2f;
+    const Vec2 focus = centre + light.toward * (radius * kFocusDistance);
+    cairo_pattern_t* p = cairo_pattern_create_radial(focus.x, focus.y, radius * (kFocusDistance - 1.05f), focus.x,
+                                                     focus.y, radius * (kFocusDistance + 1.05f));
+    // Offsets run from the lit side (0) to the shadow side (1).
     if (m.gloss > 0.5f) {
-        AddStop(p, 0.40, MixRgb(m.shade, m.base, 0.8f));
+        AddStop(p, 0.0, m.lit);
+        AddStop(p, 0.14, m.shine);
+        AddStop(p, 0.30, m.lit);
         AddStop(p, 0.47, m.base);
-        AddStop(p, 0.50, MixRgb(m.deep, m.shade, 0.35f));
-        AddStop(p, 0.535, m.base);
-        AddStop(p, 0.74, m.lit);
-        AddStop(p, 0.86, m.shine);
-        AddStop(p, 1.0, m.lit);
+        AddStop(p, 0.51, MixRgb(m.deep, m.shade, 0.55f));
+        AddStop(p, 0.56, MixRgb(m.base, m.shade, 0.35f));
+        AddStop(p, 0.80, m.shade);
+        AddStop(p, 1.0, MixRgb(m.shade, m.base, 0.3f));
     } else {
-        AddStop(p, 0.45, m.base);
-        AddStop(p, 0.85, m.lit);
-        AddStop(p, 1.0, MixRgb(m.lit, m.shine, 0.35f));
+        AddStop(p, 0.0, MixRgb(m.lit, m.shine, 0.35f));
+        AddStop(p, 0.2, m.lit);
+        AddStop(p, 0.55, m.base);
+        AddStop(p, 1.0, m.shade);
     }
     return p;
 }

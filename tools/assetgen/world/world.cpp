@@ -23,6 +23,8 @@ void AddWorldJobs(std::vector<AssetJob>& jobs) {
     jobs.push_back({"cheer.png", MakeCheerSheet});
     jobs.push_back({"runner.png", MakeRunnerSheet});
     jobs.push_back({"woman_walk.png", MakeWomanWalkSheet});
+    jobs.push_back({"sweeper.png", MakeSweeperSheet});
+    jobs.push_back({"hauler.png", MakeHaulerSheet});
     jobs.push_back({"icon_group.txt", MakeIconGroup});
     for (int size : kIconSizes)
         jobs.push_back({"icon_" + std::to_string(size) + ".png", [size](const std::string& path) { return MakeIcon(size, path); }});
@@ -31,7 +33,7 @@ void AddWorldJobs(std::vector<AssetJob>& jobs) {
                   
           {"embrace.png", 1920, 7680, 6, 24},   
                    
-        {"sweeper.png", 1536, 1024, 6, 4}, {"hauler.png", 1536, 1024, 6, 4},     
+              
                         
     };
     for (const Single& s : kSingles)

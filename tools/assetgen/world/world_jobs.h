@@ -17,6 +17,8 @@ bool MakeFlyerSheet(const std::string& path);
 bool MakeCheerSheet(const std::string& path);
 bool MakeRunnerSheet(const std::string& path);
 bool MakeWomanWalkSheet(const std::string& path);
+bool MakeSweeperSheet(const std::string& path);
+bool MakeHaulerSheet(const std::string& path);
 
 // Icon group 1: ten sizes, listed as "size id" lines for the windowing layer.
 constexpr int kIconCount = 10;

@@ -238,7 +238,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
     cls.name = wc->lpszClassName;
     cls.atom = static_cast<ATOM>(kFirstClassAtom + Classes().size());
     cls.proc = wc->lpfnWndProc;
-    cls.instance = wc->hInstance;
+    cls.instance = wc->hInstance ? wc->hInstance : GetModuleHandleW(nullptr);  // null: this executable
     cls.icon = wc->hIcon;
     cls.smallIcon = wc->hIconSm;
     cls.menuName = wc->lpszMenuName;

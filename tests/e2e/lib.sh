@@ -52,7 +52,7 @@ e2e_wait_for() {
 
 # A private X server (1920x1080, 24 bit) on a free display, with openbox.
 e2e_start_x() {
-    e2e_require Xvfb xdotool openbox xwininfo import
+    e2e_require Xvfb xdotool openbox xwininfo xprop import
     Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
     E2E_XVFB_PID=$!
     e2e_wait_for "[ -s '$E2E_TMP/display' ]" 10 || e2e_fail "Xvfb did not start"

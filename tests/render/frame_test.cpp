@@ -286,4 +286,29 @@ TEST_F(FrameTest, CaptionShowsTheRowOfItsTextOnlyWhileItsConditionHolds) {
     EXPECT_GT(DifferingPixels(parried, hit, captionBox), 500);
 }
 
+TEST_F(FrameTest, AJumpingFighterCastsAShadowThatShrinksWithHeight) {
+    // The shadow of a jump 50 units high: canvas (2x - 59, 880), 118 by 14, so at
+    // half size x 270.5..329.5, rows 440..446 for a fighter at x 300.
+    const std::string jump = std::string(kDuel) + "player.state = Jump\nplayer.stateDuration = 0.84\nplayer.lift = 50\n";
+    const PresentedFrame here = Render(jump + "player.x = 300\n");
+    ResetToStartState(g());
+    const PresentedFrame away = Render(jump + "player.x = 150\n");
+    auto luma = [](uint32_t rgb) { return Red(rgb) + Green(rgb) + static_cast<int>(rgb & 0xFF); };
+    for (int x : {275, 300, 325}) EXPECT_LT(luma(Rgb(here, x, 443)), luma(Rgb(away, x, 443))) << x;
+    for (int x : {266, 334}) EXPECT_EQ(Rgb(here, x, 443), Rgb(away, x, 443)) << x;
+    for (int y : {437, 449}) EXPECT_EQ(Rgb(here, 300, y), Rgb(away, 300, y)) << y;
+}
+
+TEST_F(FrameTest, SplatOnTheFaceOnlyWhileAliveAndSplattered) {
+    const RECT face = {694 - 15, 256 - 10, 694 + 15, 256 + 10};  // the CPU's face at half size
+    const PresentedFrame clean = Render(std::string(kDuel));
+    ResetToStartState(g());
+    const PresentedFrame splat = Render(std::string(kDuel) + "cpu.splatTimer = 1\n");
+    ResetToStartState(g());
+    const PresentedFrame dead = Render(std::string(kDuel) + "cpu.splatTimer = 1\ncpu.health = 0\n");
+    EXPECT_GT(DifferingPixels(splat, clean, face), 50);
+    EXPECT_EQ(DifferingPixels(splat, clean, {0, 71, 600, 474}), 0);  // nothing else changes in the arena
+    EXPECT_EQ(DifferingPixels(dead, clean, face), 0);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/image_tables.h"
 #include "assetgen.h"
 #include "common/image_io.h"
+#include "fighters/head_sheets.h"
 #include "fighters/sheets.h"
 
 std::string FighterSheetName(int fighter, int sheet);
@@ -12,6 +13,10 @@ void AddFighterJobs(std::vector<AssetJob>& jobs) {
     for (int f = 0; f < kFighterCount; ++f) {
         for (int j = 0; j < kFighterSheetCount; ++j) {
             const std::string name = FighterSheetName(f, j) + ".png";
+            if (j == 10) {
+                jobs.push_back({name, [=](const std::string& path) { return MakeHeadSheet(f, path); }});
+                continue;
+            }
             if (j != 10) {
                 jobs.push_back({name, [=](const std::string& path) { return MakeFighterSheet(f, j, path); }});
                 continue;
@@ -27,8 +32,8 @@ void AddFighterJobs(std::vector<AssetJob>& jobs) {
         {"salute.png", 4992, 1536, 13, 4},       {"profile_walk.png", 1280, 3840, 4, 12},
         {"fallen_player.png", 2560, 960, 4, 3},  {"fallen_cpu.png", 2560, 960, 4, 3},
         {"dragged_body.png", 1280, 3840, 4, 12}, {"blade_wipe.png", 1280, 1920, 4, 6},
-        {"portraits.png", 640, 320, 2, 1},
     };
+    jobs.push_back({"portraits.png", MakePortraitSheet});
     for (const Single& s : kSingles)
         jobs.push_back({s.file, [s](const std::string& path) { return WritePlaceholderPng(path, s.w, s.h, s.cols, s.rows); }});
 }

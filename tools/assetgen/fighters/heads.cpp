@@ -23,7 +23,9 @@ constexpr Vec2 kPlayerEye{14.5f, -2.5f};
 constexpr Vec2 kCpuEye{14.0f, -3.0f};
 constexpr Vec2 kPlayerFace{16.0f, 1.5f};
 constexpr Vec2 kCpuFace{15.5f, 1.0f};
-constexpr Vec2 kNeckCut{-1.0f, 33.0f};
+// The severed neck's cut, long enough that the resting head lies on it.
+constexpr Vec2 kPlayerNeckCut{-1.0f, 38.0f};
+constexpr Vec2 kCpuNeckCut{-1.0f, 34.0f};
 
 const rig::Rgb kBlood = rig::RgbBytes(128, 14, 24);
 const rig::Rgb kDarkBlood = rig::RgbBytes(58, 4, 12);
@@ -107,9 +109,10 @@ void PaintFace(cairo_t* cr, const FighterLook& look, const rig::Light& light, Ve
 }
 
 // The stump of a severed neck: mail collar, then the cut with bone and flesh.
-void PaintSeveredNeck(cairo_t* cr, const FighterLook& look, const rig::Light& light) {
-    const Vec2 cut = kNeckCut;
-    AppendSmoothPath(cr, {{-12, 12}, {8, 12}, {9.5f, 22}, {8, cut.y - 0.5f}, {-1, cut.y + 1.5f}, {-10, cut.y}, {-12.5f, 22}},
+void PaintSeveredNeck(cairo_t* cr, const FighterLook& look, const rig::Light& light, Vec2 cut) {
+    // The stump narrows toward the cut, so the head rolls round on it.
+    AppendSmoothPath(cr, {{-12, 12}, {8, 12}, {8.5f, 22}, {5.5f, cut.y - 0.5f}, {-1, cut.y + 1.2f}, {-7.5f, cut.y},
+                          {-11.5f, 22}},
                      true);
     PartStyle mail;
     mail.kind = rig::ShadeKind::Limb;
@@ -126,20 +129,20 @@ void PaintSeveredNeck(cairo_t* cr, const FighterLook& look, const rig::Light& li
             cairo_stroke(cr);
         }
     });
-    Ellipse(cr, cut, 9.5f, 3.6f, -3);
+    Ellipse(cr, cut, 7.0f, 2.8f, -3);
     SetColour(cr, kBlood);
     cairo_fill_preserve(cr);
     SetColour(cr, kDarkBlood);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
-    Ellipse(cr, cut + Vec2{0.5f, -0.3f}, 6.5f, 2.4f, -3);
+    Ellipse(cr, cut + Vec2{0.4f, -0.3f}, 4.8f, 1.9f, -3);
     SetColour(cr, kFlesh);
     cairo_fill(cr);
     Ellipse(cr, cut + Vec2{-2.5f, -0.2f}, 2.1f, 1.3f);
     SetColour(cr, rig::RgbBytes(236, 222, 204));
     cairo_fill(cr);
     // Drips hanging from the cut.
-    const float drips[][2] = {{-6, 3.5f}, {2, 5.0f}, {6.5f, 2.5f}};
+    const float drips[][2] = {{-4.5f, 2.0f}, {1.5f, 3.0f}, {4.5f, 1.6f}};
     for (const auto& d : drips) {
         AppendSmoothPath(cr, {cut + Vec2{d[0] - 1.1f, 1.5f}, cut + Vec2{d[0], 1.5f + d[1]}, cut + Vec2{d[0] + 1.1f, 1.5f}},
                          true);
@@ -276,11 +279,11 @@ void PaintCpuHelmet(cairo_t* cr, const FighterLook& look, const rig::Light& ligh
 
 rig::Vec2 EyeInHead(int fighter) { return fighter == kCpuFighter ? kCpuEye : kPlayerEye; }
 rig::Vec2 FaceInHead(int fighter) { return fighter == kCpuFighter ? kCpuFace : kPlayerFace; }
-rig::Vec2 NeckCutInHead(int) { return kNeckCut; }
+rig::Vec2 NeckCutInHead(int fighter) { return fighter == kCpuFighter ? kCpuNeckCut : kPlayerNeckCut; }
 
 void PaintHead(cairo_t* cr, int fighter, bool eyeTaken, bool severed, const rig::Light& light) {
     const FighterLook& look = LookOf(fighter);
-    if (severed) PaintSeveredNeck(cr, look, light);
+    if (severed) PaintSeveredNeck(cr, look, light, NeckCutInHead(fighter));
     PaintFace(cr, look, light, EyeInHead(fighter), eyeTaken, fighter == kCpuFighter);
     if (fighter == kCpuFighter)
         PaintCpuHelmet(cr, look, light);

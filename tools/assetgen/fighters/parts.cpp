@@ -382,7 +382,10 @@ void PaintCape(const PartContext& c, const rig::Joints& j, float flutter) {
     const Vec2 hemBack = shoulder + Vec2{-17 - 22 * flutter, 104 - 10 * flutter};
     const Vec2 hemFront = shoulder + Vec2{8 - 10 * flutter, 108 - 6 * flutter};
     const Vec2 inner = t(2, -40 * ys);
-    AppendSmoothPath(cr, {top, shoulder, mid, hemBack, Lerp(hemBack, hemFront, 0.5f) + Vec2{0, 4}, hemFront, inner}, true);
+    // A cape that reaches the floor drapes on it.
+    std::vector<Vec2> outline = {top, shoulder, mid, hemBack, Lerp(hemBack, hemFront, 0.5f) + Vec2{0, 4}, hemFront, inner};
+    for (Vec2& p : outline) p.y = std::fmin(p.y, kSoleY - 4);
+    AppendSmoothPath(cr, outline, true);
     PartStyle cloth;
     cloth.contactShadow = 0;
     PaintPart(cr, c.look.accentFar, cloth, c.light, [&] {

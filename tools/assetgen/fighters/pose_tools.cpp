@@ -78,10 +78,10 @@ void KeepAboveFloor(int fighter, rig::Pose& pose) {
     pose.nearAnkle.y = std::min(pose.nearAnkle.y, sole - lowestOfFoot(pose.nearFoot));
     pose.farAnkle.y = std::min(pose.farAnkle.y, sole - lowestOfFoot(pose.farFoot));
     // A knee cop reaches this far below its joint.
-    constexpr float kKneeBelowJoint = 13;
+    const float kneeBelowJoint = 11 * LookOf(fighter).bulk + 2;
     for (int i = 0; i < 4; ++i) {
         const rig::Joints j = rig::SolvePose(body, pose);
-        const float over = std::max(j.nearKnee.y, j.farKnee.y) + kKneeBelowJoint - sole;
+        const float over = std::max(j.nearKnee.y, j.farKnee.y) + kneeBelowJoint - sole;
         if (over <= 0) break;
         pose.pelvis.y -= over;
     }

@@ -151,8 +151,9 @@ Action HeadlessAction(int fighter) {
     const Pose kneel = With(guard, [&](Pose& p) {
         p.pelvis = {118, 236};
         p.spine = -40;
-        p.nearAnkle = {74, a - 2};
-        p.farAnkle = {66, a - 3};
+        const float lift = cpu ? 6.0f : 2.0f;  // the smelter's knees are bulkier
+        p.nearAnkle = {74, a - lift};
+        p.farAnkle = {66, a - lift - 1};
         p.nearFoot = 150;
         p.farFoot = 150;
         p.held = 10;
@@ -168,12 +169,13 @@ Action HeadlessAction(int fighter) {
     slump.pelvis = stump - rig::Dir(kSlumpSpine) * (LookOf(fighter).body.spine + 8);
     slump.held = -2;
     slump.farHand = {180, a + 1};
-    AimNearArm(fighter, slump, {178, a - 1});
+    // The sword rests on its cross-guard.
+    AimNearArm(fighter, slump, {178, a - 6});
     Action act = KeyedAction({{0.0f, guard},
                               {0.12f, shock},
                               {0.4f, buckle},
                               {0.66f, kneel},
-                              {1.0f, slump, KeyMotion::Stop}},
+                              {0.95f, slump, KeyMotion::Stop}},
                              false, 1.05f);
     act.options.head = false;
     return act;

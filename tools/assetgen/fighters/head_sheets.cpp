@@ -1,0 +1,140 @@
+// Severed heads. A head's 320 by 320 frame is centred on the head as it
+// rolls; the game puts the raven's beak on the eye at fixed frame points
+// (player (187, 127), CPU (138, 138)), so each head is scaled and placed so
+// its eye lands exactly there in the resting cell 0, and in the portrait.
+// Rolling to the left (the player's head) turns it counter-clockwise, to the
+// right (the CPU's) clockwise; cell k is turned by 15 k degrees.
+#include "fighters/head_sheets.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/image_tables.h"
+#include "assetgen.h"
+#include "common/image_io.h"
+#include "fighters/figure.h"
+#include "fighters/look.h"
+
+using rig::Vec2;
+
+namespace {
+
+constexpr float kFrameCentre = 160;
+constexpr int kHeadSheet = 10;
+constexpr int kTurns = 24;
+constexpr float kTurnStep = 15;
+constexpr int kPortraitCell = 320;
+// The eye of the resting head in its frame, relative to the centre.
+constexpr Vec2 kPlayerEyeOffset{27, -33}, kCpuEyeOffset{-22, -22};
+// Head pixels per design pixel of the body: the severed head fills its frame.
+constexpr float kPlayerHeadScale = 3.9f, kCpuHeadScale = 3.8f;
+constexpr float kEyeTolerance = 1.0f;
+
+struct HeadPlacement {
+    float scale;
+    Vec2 centre;  // head coordinates of the frame's centre (after the CPU's mirroring)
+    int mirror;   // -1: drawn facing left
+    int spin;     // +1: cells turn clockwise on screen
+};
+
+HeadPlacement PlacementOf(int fighter) {
+    const bool cpu = fighter == kCpuFighter;
+    HeadPlacement h;
+    h.scale = cpu ? kCpuHeadScale : kPlayerHeadScale;
+    h.mirror = cpu ? -1 : 1;
+    h.spin = cpu ? 1 : -1;
+    Vec2 offset = cpu ? kCpuEyeOffset : kPlayerEyeOffset;
+    offset.x *= h.mirror;  // into the head's own (facing forward) coordinates
+    h.centre = EyeInHead(fighter) - offset * (1.0f / h.scale);
+    return h;
+}
+
+// The frame point of a head point, for a head turned by `degrees` on screen.
+Vec2 FramePoint(const HeadPlacement& h, Vec2 inHead, float degrees) {
+    Vec2 p = (inHead - h.centre) * h.scale;
+    p.x *= h.mirror;
+    return Vec2{kFrameCentre, kFrameCentre} + rig::Rotate(p, degrees);
+}
+
+cairo_surface_t* RenderHead(int fighter, float degrees, bool eyeTaken) {
+    const HeadPlacement h = PlacementOf(fighter);
+    cairo_surface_t* picture = rig::NewPicture(static_cast<int>(kDesignSize), static_cast<int>(kDesignSize));
+    cairo_t* cr = cairo_create(picture);
+    cairo_translate(cr, kFrameCentre, kFrameCentre);
+    cairo_rotate(cr, degrees * M_PI / 180);
+    cairo_scale(cr, h.mirror * h.scale, h.scale);
+    cairo_translate(cr, -h.centre.x, -h.centre.y);
+    // The key light stays where it is in the scene while the head turns.
+    rig::Light light = rig::LightFor(1);
+    light.toward = rig::Rotate(light.toward, -degrees);
+    light.toward.x *= h.mirror;
+    light.coreShift /= h.scale * 0.35f;
+    light.edgeShift /= h.scale * 0.45f;
+    PaintHead(cr, fighter, eyeTaken, true, light);
+    cairo_destroy(cr);
+    rig::FinishFigure(picture, rig::EveningFinish());
+    return picture;
+}
+
+Vec2 EyeTarget(int fighter) {
+    return Vec2{kFrameCentre, kFrameCentre} + (fighter == kCpuFighter ? kCpuEyeOffset : kPlayerEyeOffset);
+}
+
+}  // namespace
+
+std::string FighterSheetName(int fighter, int sheet);
+
+bool MakeHeadSheet(int fighter, const std::string& path) {
+    const FighterCell crop = FighterCellTable[fighter][kHeadSheet];
+    rig::Sheet out = rig::NewSheet(kSheetColumns, kSheetRows, crop.width, crop.height);
+    const std::string name = FighterSheetName(fighter, kHeadSheet);
+    const HeadPlacement h = PlacementOf(fighter);
+    const Vec2 cropOrigin{static_cast<float>(crop.offsetX), static_cast<float>(crop.offsetY)};
+    std::vector<rig::Anchor> anchors;
+    bool ok = true;
+    for (int cell = 0; cell < kTurns; ++cell) {
+        const float degrees = h.spin * kTurnStep * cell;
+        cairo_surface_t* picture = RenderHead(fighter, degrees, false);
+        const int lost = rig::CountOpaqueOutside(picture, {crop.offsetX, crop.offsetY, crop.width, crop.height}, 100);
+        if (lost > 12) {
+            const rig::Box b = rig::OpaqueBounds(picture, 100);
+            std::fprintf(stderr, "assetgen: %s cell %d: %d pixels beyond the crop (head %d..%d x %d..%d)\n",
+                         name.c_str(), cell, lost, b.x, b.x + b.w, b.y, b.y + b.h);
+            ok = false;
+        }
+        rig::PlaceCell(out, cell, picture, crop.offsetX, crop.offsetY);
+        anchors.push_back({cell, FramePoint(h, EyeInHead(fighter), degrees) - cropOrigin, "eye"});
+        cairo_surface_destroy(picture);
+    }
+    // The raven takes the eye of the resting head (cell 0) at a fixed point.
+    const Vec2 target = EyeTarget(fighter) - cropOrigin;
+    if (rig::Length(anchors[0].at - target) > kEyeTolerance) {
+        std::fprintf(stderr, "assetgen: %s: the eye is at (%.1f, %.1f), the raven pecks at (%.1f, %.1f)\n", name.c_str(),
+                     anchors[0].at.x, anchors[0].at.y, target.x, target.y);
+        ok = false;
+    }
+    ok = rig::CheckAnchorOnPicture(out, {0, target, "eye"}, 250, 0, name) && ok;
+    if (!ReviewFolder().empty()) rig::WriteContactSheet(out, anchors, -1, ReviewFolder() + "/" + name + ".png");
+    ok = WritePng(out.surface, path) && ok;
+    rig::FreeSheet(out);
+    return ok;
+}
+
+bool MakePortraitSheet(const std::string& path) {
+    rig::Sheet out = rig::NewSheet(kFighterCount, 1, kPortraitCell, kPortraitCell);
+    std::vector<rig::Anchor> anchors;
+    bool ok = true;
+    for (int fighter = 0; fighter < kFighterCount; ++fighter) {
+        cairo_surface_t* picture = RenderHead(fighter, 0, true);
+        rig::PlaceCell(out, fighter, picture, 0, 0);
+        cairo_surface_destroy(picture);
+        const rig::Anchor socket{fighter, EyeTarget(fighter), "socket"};
+        anchors.push_back(socket);
+        ok = rig::CheckAnchorOnPicture(out, socket, 250, 0, "portraits") && ok;
+    }
+    if (!ReviewFolder().empty()) rig::WriteContactSheet(out, anchors, -1, ReviewFolder() + "/portraits.png");
+    ok = WritePng(out.surface, path) && ok;
+    rig::FreeSheet(out);
+    return ok;
+}

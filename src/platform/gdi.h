@@ -37,6 +37,8 @@ HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height);
 // Selects a bitmap, font or brush; returns the previously selected object of that
 // kind, or null on failure (for a bitmap: when it is already selected elsewhere).
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// Fails (FALSE) for an object still selected into a DC or held by a saved DC
+// state, and for a handle that is no longer valid; stock objects are never deleted.
 BOOL DeleteObject(HGDIOBJ object);
 
 // Saves transform mapping, clip, selected objects, colours and modes; RestoreDC

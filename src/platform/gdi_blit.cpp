@@ -6,11 +6,14 @@
 
 #include "platform/gdi_halftone.h"
 #include "platform/gdi_objects.h"
+#include "platform/strip_workers.h"
 
 namespace {
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 constexpr uint32_t kOpaque = 0xFF000000u;
 constexpr int kLastStretchMode = HALFTONE;
+constexpr size_t kPixelsPerCopyBand = size_t{1} << 20;  // 4 MB
+constexpr size_t kMaxCopyBands = 8;
 
 uint32_t PixelOf(COLORREF c) {
     return kOpaque | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);  // 0x00BBGGRR to 0x..RRGGBB
@@ -35,17 +38,32 @@ bool DeviceRect(const Mapping& m, int x, int y, int w, int h, cairo_rectangle_in
     return out->width > 0 && out->height > 0;
 }
 
-// Copies `block` (destination-sized pixels) to `at` on the canvas within the clip.
+// Copies `block` (destination-sized pixels) to `at` on the canvas within the
+// clip. A big copy (a whole frame at 4K is 33 MB) goes in bands on the strip
+// workers: one core cannot saturate the memory.
 void CopyClipped(const DcState& state, Canvas& to, const ConstPixelBlock& block, int atX, int atY) {
     const cairo_rectangle_int_t target{atX, atY, block.width, block.height};
     for (const cairo_rectangle_int_t& clip : ClipRectangles(state, to.width, to.height)) {
         const cairo_rectangle_int_t r = Overlap(clip, target);
-        for (int y = r.y; y < r.y + r.height; ++y) {
-            const auto* from = reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(block.pixels) +
-                                                                 static_cast<size_t>(y - atY) * block.stride) +
-                               (r.x - atX);
-            std::memmove(PixelAt(to, r.x, y), from, static_cast<size_t>(r.width) * sizeof(uint32_t));
+        auto copyRows = [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                const auto* from = reinterpret_cast<const uint32_t*>(
+                                       reinterpret_cast<const unsigned char*>(block.pixels) +
+                                       static_cast<size_t>(y - atY) * block.stride) +
+                                   (r.x - atX);
+                std::memmove(PixelAt(to, r.x, y), from, static_cast<size_t>(r.width) * sizeof(uint32_t));
+            }
+        };
+        const size_t pixels = static_cast<size_t>(r.width) * r.height;
+        const int bands = static_cast<int>(std::min<size_t>(kMaxCopyBands, pixels / kPixelsPerCopyBand));
+        if (bands <= 1) {
+            copyRows(r.y, r.y + r.height);
+            continue;
         }
+        const int rows = (r.height + bands - 1) / bands;
+        RunOnWorkers(bands, [&](int band) {
+            copyRows(r.y + band * rows, std::min(r.y + r.height, r.y + (band + 1) * rows));
+        });
     }
 }
 
@@ -75,6 +93,12 @@ BOOL Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int 
     const ConstPixelBlock sourceBlock{PixelAt(*from, s.x, s.y), s.width, s.height, from->stride};
     if (d.width == s.width && d.height == s.height && from != to) {
         CopyClipped(dest->state, *to, sourceBlock, d.x, d.y);
+        return TRUE;
+    }
+    const std::vector<cairo_rectangle_int_t> clip = ClipRectangles(dest->state, to->width, to->height);
+    const bool whole = clip.size() == 1 && Overlap(clip[0], d).width == d.width && Overlap(clip[0], d).height == d.height;
+    if (whole && from != to && dest->state.stretchMode == HALFTONE && (d.width != s.width || d.height != s.height)) {
+        HalftoneStretch(sourceBlock, {PixelAt(*to, d.x, d.y), d.width, d.height, to->stride});  // no detour
         return TRUE;
     }
     std::vector<uint32_t> scratch(static_cast<size_t>(d.width) * d.height);

@@ -95,6 +95,9 @@ DcObject* NewDc(HWND window, std::shared_ptr<Canvas> windowCanvas) {
 
 void FreeDc(DcObject* dc) {
     if (std::shared_ptr<Canvas> canvas = DcCanvas(dc)) FlushCanvas(*canvas);
+    // The window's pixels belong to the window and may move after the paint: a
+    // graphics that outlives its window DC draws nothing more.
+    if (dc->windowCanvas) dc->windowCanvas->pixels = nullptr;
     ReleaseState(dc->state);
     for (const DcState& s : dc->saved) ReleaseState(s);
     Dcs().erase(dc);

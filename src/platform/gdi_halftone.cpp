@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <functional>
 #include <vector>
+
+#include "platform/strip_workers.h"
 
 namespace {
 constexpr int kWeightBits = 14;  // the weights of one destination pixel sum to 1 << 14
@@ -12,6 +15,10 @@ constexpr int kWeightOne = 1 << kWeightBits;
 constexpr int kMidShift = kWeightBits - 8;
 constexpr int kFinalShift = kWeightBits + 8;
 constexpr uint32_t kOpaque = 0xFF000000u;
+// A stretch runs in bands of rows on the strip workers; a few bands each, as
+// memory rather than arithmetic soon limits it.
+constexpr int kMaxBands = 8;
+constexpr int kMinBandRows = 64;
 
 // For each destination index along one axis: which source pixels, how much each.
 struct AxisTaps {
@@ -68,6 +75,13 @@ const uint32_t* Row(const ConstPixelBlock& b, int y) {
 uint32_t* Row(const PixelBlock& b, int y) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(b.pixels) + static_cast<size_t>(y) * b.stride);
 }
+
+// Runs rows [0, count) in bands on the strip workers.
+void InBands(int count, const std::function<void(int, int)>& rows) {
+    const int bands = std::max(1, std::min(kMaxBands, count / kMinBandRows));
+    const int per = (count + bands - 1) / bands;
+    RunOnWorkers(bands, [&](int band) { rows(band * per, std::min(count, (band + 1) * per)); });
+}
 }  // namespace
 
 void HalftoneStretch(const ConstPixelBlock& from, const PixelBlock& to) {
@@ -75,43 +89,47 @@ void HalftoneStretch(const ConstPixelBlock& from, const PixelBlock& to) {
     const AxisTaps down = Taps(from.height, to.height);
     // Pass 1: each source row resampled to the destination width (3 channels, 8.8 fixed point).
     std::vector<uint16_t> mid(static_cast<size_t>(from.height) * to.width * 3);
-    for (int y = 0; y < from.height; ++y) {
-        const uint32_t* src = Row(from, y);
-        uint16_t* out = mid.data() + static_cast<size_t>(y) * to.width * 3;
-        for (int x = 0; x < to.width; ++x) {
-            uint32_t r = 0, g = 0, b = 0;
-            const int32_t* w = across.weights.data() + across.offset[x];
-            const uint32_t* p = src + across.first[x];
-            for (int k = 0; k < across.count[x]; ++k) {
-                r += w[k] * ((p[k] >> 16) & 0xFF);
-                g += w[k] * ((p[k] >> 8) & 0xFF);
-                b += w[k] * (p[k] & 0xFF);
+    InBands(from.height, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y) {
+            const uint32_t* src = Row(from, y);
+            uint16_t* out = mid.data() + static_cast<size_t>(y) * to.width * 3;
+            for (int x = 0; x < to.width; ++x) {
+                uint32_t r = 0, g = 0, b = 0;
+                const int32_t* w = across.weights.data() + across.offset[x];
+                const uint32_t* p = src + across.first[x];
+                for (int k = 0; k < across.count[x]; ++k) {
+                    r += w[k] * ((p[k] >> 16) & 0xFF);
+                    g += w[k] * ((p[k] >> 8) & 0xFF);
+                    b += w[k] * (p[k] & 0xFF);
+                }
+                constexpr uint32_t half = 1u << (kMidShift - 1);
+                out[3 * x] = static_cast<uint16_t>((r + half) >> kMidShift);
+                out[3 * x + 1] = static_cast<uint16_t>((g + half) >> kMidShift);
+                out[3 * x + 2] = static_cast<uint16_t>((b + half) >> kMidShift);
             }
-            constexpr uint32_t half = 1u << (kMidShift - 1);
-            out[3 * x] = static_cast<uint16_t>((r + half) >> kMidShift);
-            out[3 * x + 1] = static_cast<uint16_t>((g + half) >> kMidShift);
-            out[3 * x + 2] = static_cast<uint16_t>((b + half) >> kMidShift);
         }
-    }
+    });
     // Pass 2: the columns resampled to the destination height.
-    std::vector<uint32_t> sums(static_cast<size_t>(to.width) * 3);
-    for (int y = 0; y < to.height; ++y) {
-        std::fill(sums.begin(), sums.end(), 0u);
-        const int32_t* w = down.weights.data() + down.offset[y];
-        for (int k = 0; k < down.count[y]; ++k) {
-            const uint16_t* in = mid.data() + static_cast<size_t>(down.first[y] + k) * to.width * 3;
-            const uint32_t weight = static_cast<uint32_t>(w[k]);
-            for (size_t i = 0; i < sums.size(); ++i) sums[i] += weight * in[i];
+    InBands(to.height, [&](int firstRow, int endRow) {
+        std::vector<uint32_t> sums(static_cast<size_t>(to.width) * 3);
+        for (int y = firstRow; y < endRow; ++y) {
+            std::fill(sums.begin(), sums.end(), 0u);
+            const int32_t* w = down.weights.data() + down.offset[y];
+            for (int k = 0; k < down.count[y]; ++k) {
+                const uint16_t* in = mid.data() + static_cast<size_t>(down.first[y] + k) * to.width * 3;
+                const uint32_t weight = static_cast<uint32_t>(w[k]);
+                for (size_t i = 0; i < sums.size(); ++i) sums[i] += weight * in[i];
+            }
+            uint32_t* out = Row(to, y);
+            constexpr uint32_t half = 1u << (kFinalShift - 1);
+            for (int x = 0; x < to.width; ++x) {
+                const uint32_t r = (sums[3 * x] + half) >> kFinalShift;
+                const uint32_t g = (sums[3 * x + 1] + half) >> kFinalShift;
+                const uint32_t b = (sums[3 * x + 2] + half) >> kFinalShift;
+                out[x] = kOpaque | (r << 16) | (g << 8) | b;
+            }
         }
-        uint32_t* out = Row(to, y);
-        constexpr uint32_t half = 1u << (kFinalShift - 1);
-        for (int x = 0; x < to.width; ++x) {
-            const uint32_t r = (sums[3 * x] + half) >> kFinalShift;
-            const uint32_t g = (sums[3 * x + 1] + half) >> kFinalShift;
-            const uint32_t b = (sums[3 * x + 2] + half) >> kFinalShift;
-            out[x] = kOpaque | (r << 16) | (g << 8) | b;
-        }
-    }
+    });
 }
 
 void NearestStretch(const ConstPixelBlock& from, const PixelBlock& to) {
@@ -119,7 +137,8 @@ void NearestStretch(const ConstPixelBlock& from, const PixelBlock& to) {
     for (int x = 0; x < to.width; ++x)
         column[x] = std::min(from.width - 1, static_cast<int>((x + 0.5) * from.width / to.width));
     for (int y = 0; y < to.height; ++y) {
-        const uint32_t* src = Row(from, std::min(from.height - 1, static_cast<int>((y + 0.5) * from.height / to.height)));
+        const uint32_t* src =
+            Row(from, std::min(from.height - 1, static_cast<int>((y + 0.5) * from.height / to.height)));
         uint32_t* out = Row(to, y);
         for (int x = 0; x < to.width; ++x) out[x] = kOpaque | src[column[x]];
     }

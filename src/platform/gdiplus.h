@@ -11,10 +11,18 @@
 //   buffer DC with GdipCreateFromHDC, sets it up, draws every layer and deletes
 //   it; brushes, pens and paths live only within one drawing call.
 //
+// Drawing calls are recorded and put on the DC's pixels when the graphics is
+// deleted, or earlier when GDI touches those pixels, in horizontal strips drawn
+// on a few threads. A graphics takes the DC's mapping and clip as they are when
+// it is created. "High-quality bicubic" interpolation is bilinear filtering of
+// sprite cells that carry their own edge pixels around them, taken from
+// box-filtered half-size copies when the picture is shrunk below 0.75.
+//
 // Semantics the renderers rely on: transforms are kept in single precision and
 // prepended by default (each call works in the coordinates of the earlier ones;
 // a negative scale mirrors); save/restore nest and bring back transform, clip,
-// smoothing and the other modes; clip paths intersect in their own fill mode;
+// smoothing and the other modes; clip paths intersect in their own fill mode
+// and clip whole pixels (a pixel is in when its centre is);
 // pens are in world units (they scale with the transform); ellipses are not
 // anti-aliased unless SmoothingModeAntiAlias is set; a source rectangle never
 // takes pixels from outside itself (no bleeding from a neighbouring cell). Every
@@ -101,7 +109,8 @@ using GpLineGradient = GpBrush;
 using DrawImageAbort = BOOL (*)(void*);
 
 // ---- Memory streams ----------------------------------------------------------------
-// A reference-counted copy of some bytes; an image decoded from it keeps using it.
+// A reference-counted copy of some bytes. An image decodes all of it at creation
+// and keeps no reference to it (the game keeps its streams anyway).
 struct IStream;
 IStream* SHCreateMemStream(const BYTE* bytes, UINT size);
 ULONG IStreamRelease(IStream* stream);  // returns the remaining reference count
@@ -118,7 +127,9 @@ void GdiplusShutdown(ULONG_PTR token);
 
 // ---- Images ----------------------------------------------------------------------
 // Decodes a PNG (with alpha) from the stream. Fails with a status for anything
-// that is not a complete, valid PNG.
+// that is not a complete, valid PNG: UnknownImageFormat when it is no PNG at all,
+// InvalidParameter when it is damaged or truncated, OutOfMemory; *bitmap is null
+// then. Thread-safe: the loader decodes its images on several threads at once.
 GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap);
 GpStatus GdipCreateBitmapFromStreamICM(IStream* stream, GpBitmap** bitmap);
 GpStatus GdipDisposeImage(GpImage* image);

@@ -29,6 +29,7 @@ struct CellKey {
 
 struct CellEntry {
     std::vector<std::shared_ptr<const CellLevel>> levels;
+    std::vector<std::shared_ptr<const CellLevel>> mirrored;  // as levels, flipped; null until asked for
     size_t bytes = 0;
     std::list<CellKey>::iterator recent;
 };
@@ -117,6 +118,25 @@ std::shared_ptr<const CellLevel> Halved(const CellLevel& from) {
     return level;
 }
 
+// The same level flipped left to right (its gutter is symmetric, so it stays put).
+std::shared_ptr<const CellLevel> Mirrored(const CellLevel& from) {
+    auto level = std::make_shared<CellLevel>();
+    level->width = from.width;
+    level->height = from.height;
+    level->originX = from.originX;
+    level->originY = from.originY;
+    level->scaleX = from.scaleX;
+    level->scaleY = from.scaleY;
+    level->gutter = from.gutter;
+    level->pixels.reset(new (std::nothrow) uint32_t[static_cast<size_t>(from.width) * from.height]);
+    if (!level->pixels) return nullptr;
+    for (int y = 0; y < from.height; ++y) {
+        const uint32_t* in = from.pixels.get() + static_cast<size_t>(y) * from.width;
+        std::reverse_copy(in, in + from.width, level->pixels.get() + static_cast<size_t>(y) * from.width);
+    }
+    return level;
+}
+
 // The most recently used cell (at the front) always stays: it is about to be drawn.
 void Evict(Cache& c) {
     while (c.bytes > c.budget && c.recent.size() > 1) {
@@ -129,7 +149,7 @@ void Evict(Cache& c) {
 }  // namespace
 
 std::shared_ptr<const CellLevel> CellLevelFor(const ImagePixels& image, int x, int y, int width, int height,
-                                              double scale, bool allowSmaller) {
+                                              double scale, bool allowSmaller, bool mirrored) {
     const CellKey key{image.id, x, y, width, height};
     Cache& c = TheCache();
     std::lock_guard<std::mutex> held(c.lock);
@@ -162,6 +182,16 @@ std::shared_ptr<const CellLevel> CellLevelFor(const ImagePixels& image, int x, i
         ++want;
     }
     std::shared_ptr<const CellLevel> level = entry.levels[want];
+    if (mirrored) {
+        entry.mirrored.resize(entry.levels.size());
+        if (!entry.mirrored[want]) {
+            entry.mirrored[want] = Mirrored(*level);
+            if (!entry.mirrored[want]) return nullptr;
+            entry.bytes += LevelBytes(*level);
+            c.bytes += LevelBytes(*level);
+        }
+        level = entry.mirrored[want];
+    }
     Evict(c);
     return level;
 }

@@ -17,9 +17,12 @@
 
 // The level of the cell {x, y, width, height} (whole source pixels inside the
 // image) fit for drawing at `scale` device pixels per source pixel; level 0
-// (full size) when `allowSmaller` is false. Null when out of memory.
+// (full size) when `allowSmaller` is false. `mirrored` gives it flipped left to
+// right: pixman's fastest bilinear path walks its source left to right only, so
+// a cell drawn mirrored is drawn unmirrored from a mirrored copy. Null when out
+// of memory.
 std::shared_ptr<const CellLevel> CellLevelFor(const ImagePixels& image, int x, int y, int width, int height,
-                                              double scale, bool allowSmaller);
+                                              double scale, bool allowSmaller, bool mirrored);
 
 // Drops the cells of a disposed image.
 void ForgetImageCells(uint64_t imageId);

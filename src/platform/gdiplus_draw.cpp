@@ -119,14 +119,21 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dx, RE
                                   std::hypot(op.device.xy, op.device.yy) * std::fabs(ky));
     const int cellX = static_cast<int>(std::floor(x0)), cellY = static_cast<int>(std::floor(y0));
     const int cellW = static_cast<int>(std::ceil(x1)) - cellX, cellH = static_cast<int>(std::ceil(y1)) - cellY;
-    op.image = CellLevelFor(pixels, cellX, cellY, cellW, cellH, scale, !nearest);
+    // Drawn right to left on the device (mirrored by the transform or by a
+    // negative width, not both): take the cell's mirrored copy.
+    const bool upright = op.device.xy == 0 && op.device.yx == 0;
+    const bool mirrored = upright && (op.device.xx < 0) != (kx < 0);
+    op.image = CellLevelFor(pixels, cellX, cellY, cellW, cellH, scale, !nearest, mirrored);
     if (!op.image) return OutOfMemory;
 
     // World units to level pixels: through the source pixel the point shows.
     const CellLevel& level = *op.image;
-    cairo_matrix_init(&op.imageMatrix, level.scaleX / kx, 0, 0, level.scaleY / ky,
-                      (x0 - destX / kx - level.originX) * level.scaleX + level.gutter,
-                      (y0 - destY / ky - level.originY) * level.scaleY + level.gutter);
+    const double levelX = (x0 - destX / kx - level.originX) * level.scaleX + level.gutter;
+    const double levelY = (y0 - destY / ky - level.originY) * level.scaleY + level.gutter;
+    if (mirrored)  // x in the flipped copy is width - x
+        cairo_matrix_init(&op.imageMatrix, -level.scaleX / kx, 0, 0, level.scaleY / ky, level.width - levelX, levelY);
+    else
+        cairo_matrix_init(&op.imageMatrix, level.scaleX / kx, 0, 0, level.scaleY / ky, levelX, levelY);
     op.destination = {static_cast<REAL>(std::min(destX, destX + destW)),
                       static_cast<REAL>(std::min(destY, destY + destH)), static_cast<REAL>(std::fabs(destW)),
                       static_cast<REAL>(std::fabs(destH))};

@@ -57,6 +57,37 @@ TEST(GdiplusImage, ACellNeverTakesPixelsFromItsNeighbour) {
     }
 }
 
+TEST(GdiplusImage, MirrorsByNegativeScaleOrWidthAndTwiceIsUpright) {
+    struct Case {
+        const char* name;
+        float scaleX, destX, destWidth;
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {"upright", 1, -16, 32, false},
+        {"negative scale", -1, -16, 32, true},
+        {"negative width", 1, 16, -32, true},
+        {"both", -1, 16, -32, false},
+    };
+    TestImage sheet(TwoCells(), 8, 4);  // green left, red right
+    for (const Case& c : cases) {
+        MemorySurface s(40, 16);
+        {
+            TestGraphics g(s);
+            GdipSetInterpolationMode(g, InterpolationModeHighQualityBicubic);
+            GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
+            GdipTranslateWorldTransform(g, 20, 0);
+            GdipScaleWorldTransform(g, c.scaleX, 1);
+            EXPECT_EQ(GdipDrawImageRectRect(g, sheet.image, c.destX, 0, c.destWidth, 16, 0, 0, 8, 4, UnitPixel,
+                                            nullptr, nullptr, nullptr),
+                      Ok);
+        }
+        EXPECT_EQ(s.At(6, 8), c.mirrored ? kRed : kGreen) << c.name;
+        EXPECT_EQ(s.At(33, 8), c.mirrored ? kGreen : kRed) << c.name;
+        EXPECT_EQ(s.At(2, 8), kOpaqueBlack) << c.name;
+    }
+}
+
 TEST(GdiplusImage, HalfPixelOffsetPutsARectangleOnWholePixels) {
     TestImage white(std::vector<uint32_t>(4, 0xFFFFFFFF), 2, 2);
     MemorySurface s(8, 8);

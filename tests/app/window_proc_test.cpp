@@ -7,6 +7,7 @@
 
 #include "app/window_proc.h"
 #include "platform/headless.h"
+#include "platform/res.h"
 #include "platform/win.h"
 #include "sim/cpu.h"
 
@@ -25,6 +26,7 @@ HWND TestWindow() {
         WNDCLASSEXW wc = {};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = PassiveProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszMenuName = MAKEINTRESOURCEW(kMenuResourceId);
         wc.lpszClassName = L"KesselzornTest";
         RegisterClassExW(&wc);

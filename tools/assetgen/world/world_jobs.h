@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "assetgen.h"
 
 bool MakeBackdrop(const std::string& path);
 bool MakeCloudBand(const std::string& path);
@@ -19,6 +22,8 @@ bool MakeRunnerSheet(const std::string& path);
 bool MakeWomanWalkSheet(const std::string& path);
 bool MakeSweeperSheet(const std::string& path);
 bool MakeHaulerSheet(const std::string& path);
+// EmbraceSheet, painted as one job per block.
+void AddEmbraceJobs(std::vector<AssetJob>& jobs);
 
 // Icon group 1: ten sizes, listed as "size id" lines for the windowing layer.
 constexpr int kIconCount = 10;

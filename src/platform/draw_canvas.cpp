@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "platform/pixel_memory.h"
 #include "platform/strip_workers.h"
 
 namespace {
@@ -18,8 +19,7 @@ std::shared_ptr<Canvas> CreateCanvas(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (count > SIZE_MAX / kBytesPerPixel) return nullptr;
-    // calloc: a fresh bitmap is black, and big zeroed blocks cost nothing until touched.
-    auto* pixels = static_cast<uint32_t*>(std::calloc(count, kBytesPerPixel));
+    auto* pixels = static_cast<uint32_t*>(AllocatePixels(count * kBytesPerPixel, true));  // a new bitmap is black
     if (!pixels) return nullptr;
     auto canvas = std::make_shared<Canvas>();
     canvas->owned = {pixels, std::free};

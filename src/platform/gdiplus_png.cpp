@@ -1,5 +1,7 @@
 #include "platform/gdiplus_png.h"
 
+#include "platform/pixel_memory.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -82,7 +84,7 @@ __attribute__((noinline)) GpStatus Decode(png_structp png, png_infop info, Decod
     const int passes = RequestArgb(png, info);
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected layout");
-    state->pixels = static_cast<uint32_t*>(std::malloc(static_cast<size_t>(width) * height * 4));
+    state->pixels = static_cast<uint32_t*>(AllocatePixels(static_cast<size_t>(width) * height * 4, false));
     if (!state->pixels) return OutOfMemory;
     if (passes == 1) {
         // Row by row: each row is premultiplied while it is still in the cache.
@@ -119,6 +121,9 @@ GpStatus DecodePng(const uint8_t* bytes, size_t size, ImagePixels* out) {
     Reader reader{bytes, size};
     png_set_read_fn(png, &reader, ReadBytes);
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    // Every compressed byte is already covered by its chunk's CRC; zlib's own
+    // checksum over the output would cost another pass for nothing.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     DecodeState state;
     const GpStatus status = Decode(png, info, &state, out);
     std::free(state.pixels);  // left only when decoding failed

@@ -425,7 +425,10 @@ TEST_F(ClosingFrame, RunningWomanIsDrawnInTheLayerOfHerDepth) {
     GameState& g = *g_;
     SetUpPlayerWin(g);
     const RewardTimes times = ComputeRewardTimes(g);
-    for (float walked : {0.5f, times.walk - 0.1f}) {
+    // On leg 2 but still behind the fighters: feet between the meeting point's 417 and 439.
+    float behind = times.walk;
+    while (RewardWalkPose(g.closing, behind, false).y > 430) behind -= 0.01f;
+    for (float walked : {0.5f, behind, times.walk - 0.1f}) {
         g.resultClock = times.delay + walked;
         const WomanPose pose = RewardWalkPose(g.closing, walked, false);
         const int front = pose.y >= 439 ? 1 : 0;

@@ -153,5 +153,8 @@ int main(int argc, char** argv) {
         status = 1;
     }
     CloseFrameRenderer(*g);
+    for (Thumb& t : g_thumbs) cairo_surface_destroy(t.surface);  // shots never put on a contact sheet
+    g_thumbs.clear();
+    cairo_debug_reset_static_data();
     return status;
 }

@@ -4,7 +4,9 @@
 #include "app/image_tables.h"
 #include "assetgen.h"
 #include "common/image_io.h"
+#include "fighters/fallen.h"
 #include "fighters/head_sheets.h"
+#include "fighters/look.h"
 #include "fighters/sheets.h"
 
 std::string FighterSheetName(int fighter, int sheet);
@@ -30,10 +32,12 @@ void AddFighterJobs(std::vector<AssetJob>& jobs) {
     struct Single { const char* file; int w, h, cols, rows; };
     static const Single kSingles[] = {
         {"salute.png", 4992, 1536, 13, 4},       {"profile_walk.png", 1280, 3840, 4, 12},
-        {"fallen_player.png", 2560, 960, 4, 3},  {"fallen_cpu.png", 2560, 960, 4, 3},
-        {"dragged_body.png", 1280, 3840, 4, 12}, {"blade_wipe.png", 1280, 1920, 4, 6},
+        {"blade_wipe.png", 1280, 1920, 4, 6},
     };
     jobs.push_back({"portraits.png", MakePortraitSheet});
+    jobs.push_back({"fallen_player.png", [](const std::string& path) { return MakeFallenSheet(kPlayerFighter, path); }});
+    jobs.push_back({"fallen_cpu.png", [](const std::string& path) { return MakeFallenSheet(kCpuFighter, path); }});
+    jobs.push_back({"dragged_body.png", MakeDraggedSheet});
     for (const Single& s : kSingles)
         jobs.push_back({s.file, [s](const std::string& path) { return WritePlaceholderPng(path, s.w, s.h, s.cols, s.rows); }});
 }

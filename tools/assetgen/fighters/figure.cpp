@@ -52,11 +52,16 @@ static void PaintArm(const PartContext& c, const Joints& j, const Pose& pose, bo
     if (!nearArm && o.cloth > 0) PaintCloth(c, hand, rig::AngleOf(wrist - elbow), o.cloth);
 }
 
+int FacingOf(int fighter, const FigureOptions& options) {
+    return options.facing != 0 ? options.facing : LookOf(fighter).facing;
+}
+
 void PaintFighter(cairo_t* cr, int fighter, const Pose& pose, const FigureOptions& o) {
     const FighterLook& look = LookOf(fighter);
     const Joints j = rig::SolvePose(look.body, pose);
+    const int facing = FacingOf(fighter, o);
     cairo_save(cr);
-    if (look.facing < 0) {
+    if (facing < 0) {
         cairo_translate(cr, 2 * kDesignCentreX, 0);
         cairo_scale(cr, -1, 1);
     }
@@ -67,42 +72,58 @@ void PaintFighter(cairo_t* cr, int fighter, const Pose& pose, const FigureOption
         cairo_scale(cr, YawWidth(pose.yaw), 1);
         cairo_translate(cr, -pose.pelvis.x, 0);
     }
-    const PartContext c{cr, look, rig::LightFor(look.facing * (turned ? -1 : 1)), fighter};
+    const PartContext c{cr, look, rig::LightFor(facing * (turned ? -1 : 1)), fighter};
+    const bool upper = (o.parts & kUpperBodyPart) != 0;
     const bool swordBehind = pose.heldBehind >= 0.5f;
 
     auto nearLeg = [&](bool shade) {
+        if (!(o.parts & kNearLegPart)) return;
         PaintLeg(c, j.nearHip, j.nearKnee, j.nearAnkle, j.nearHeel, j.nearToe, j.nearFootDir, shade);
     };
     auto farLeg = [&](bool shade) {
+        if (!(o.parts & kFarLegPart)) return;
         PaintLeg(c, j.farHip, j.farKnee, j.farAnkle, j.farHeel, j.farToe, j.farFootDir, shade);
     };
     auto headOrStump = [&] {
+        if (!upper) return;
         PaintNeck(c, j, !o.head);
         if (o.head) PaintHeadAt(c, j, o.eyeTaken);
     };
-    const bool cape = fighter == kCpuFighter;
+    const bool cape = fighter == kCpuFighter && upper && o.cape;
+    auto arm = [&](bool nearArm, bool farShade, bool swordBehindArm) {
+        if (upper) PaintArm(c, j, pose, nearArm, farShade, o, swordBehindArm);
+    };
+    auto sword = [&] {
+        if (upper && o.sword) PaintSword(c, j.grip, j.heldDir, pose.aux[kBladeShorten]);
+    };
+    auto trunk = [&] {
+        if (upper) PaintTorso(c, j, pose.breath);
+    };
+    auto skirt = [&] {
+        if (upper) PaintSkirt(c, j);
+    };
 
     if (!turned) {
         if (cape) PaintCape(c, j, pose.aux[kCapeFlutter]);
-        PaintArm(c, j, pose, false, true, o, false);
+        arm(false, true, false);
         farLeg(true);
-        if (o.sword && swordBehind) PaintSword(c, j.grip, j.heldDir, pose.aux[kBladeShorten]);
-        PaintTorso(c, j, pose.breath);
+        if (swordBehind) sword();
+        trunk();
         nearLeg(false);
-        PaintSkirt(c, j);
+        skirt();
         headOrStump();
-        PaintArm(c, j, pose, true, false, o, !swordBehind);
+        arm(true, false, !swordBehind);
     } else {
         // Seen from the other side: the sword arm and its leg are now behind.
-        if (o.sword) PaintSword(c, j.grip, j.heldDir, pose.aux[kBladeShorten]);
-        PaintArm(c, j, pose, true, true, o, false);
+        sword();
+        arm(true, true, false);
         nearLeg(true);
-        PaintTorso(c, j, pose.breath);
+        trunk();
         farLeg(false);
-        PaintSkirt(c, j);
+        skirt();
         if (cape) PaintCape(c, j, pose.aux[kCapeFlutter]);
         headOrStump();
-        PaintArm(c, j, pose, false, false, o, false);
+        arm(false, false, false);
     }
     cairo_restore(cr);
 }

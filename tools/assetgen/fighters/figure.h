@@ -8,13 +8,28 @@
 
 #include "rig/rig.h"
 
+// Parts of a figure that can be painted on their own (a cleft body keeps one
+// leg with each half).
+enum FigurePart : unsigned {
+    kFarLegPart = 1u << 0,
+    kNearLegPart = 1u << 1,
+    kUpperBodyPart = 1u << 2,  // everything but the legs
+    kWholeFigure = kFarLegPart | kNearLegPart | kUpperBodyPart,
+};
+
 // What a fighter carries and how whole it is.
 struct FigureOptions {
     bool head = true;        // false: headless, with a bloody neck stump
     bool eyeTaken = false;   // the eye is gone: an empty, bloody socket
     bool sword = true;       // the sword in the near hand
     float cloth = 0;         // 0 no cloth; > 0 a wiping cloth in the far hand (its size, 0..1)
+    unsigned parts = kWholeFigure;
+    bool cape = true;        // the smelter knight's cape (a cleft body has lost it)
+    int facing = 0;          // 0: the fighter's own; +1 / -1 paints it facing right / left
 };
+
+// The way a fighter is painted: its own facing unless the options say otherwise.
+int FacingOf(int fighter, const FigureOptions& options);
 
 // Paints the fighter in `pose` (posed facing +x). The current transform of cr
 // maps design frame pixels; the CPU's fighter is mirrored here about the frame's

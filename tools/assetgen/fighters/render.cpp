@@ -15,20 +15,20 @@ static void ApplyLayout(cairo_t* cr, const FrameLayout& layout) {
     cairo_scale(cr, layout.scale, layout.scale);
 }
 
-static void ApplyFacing(cairo_t* cr, int fighter) {
-    if (LookOf(fighter).facing < 0) {
+static void ApplyFacing(cairo_t* cr, int facing) {
+    if (facing < 0) {
         cairo_translate(cr, 2 * kDesignCentreX, 0);
         cairo_scale(cr, -1, 1);
     }
 }
 
-Vec2 PosedToPicture(int fighter, Vec2 p, const FrameLayout& layout) {
-    if (LookOf(fighter).facing < 0) p.x = 2 * kDesignCentreX - p.x;
+Vec2 PosedToPicture(int facing, Vec2 p, const FrameLayout& layout) {
+    if (facing < 0) p.x = 2 * kDesignCentreX - p.x;
     return layout.designOrigin + p * layout.scale;
 }
 
 // A soft dark ellipse under the feet, fading as the feet leave the floor.
-static void PaintFloorShadow(cairo_t* cr, int fighter, const rig::Joints& j, float strength) {
+static void PaintFloorShadow(cairo_t* cr, int facing, const rig::Joints& j, float strength) {
     const float lowest = std::max({j.nearHeel.y, j.nearToe.y, j.farHeel.y, j.farToe.y});
     constexpr float kFadeHeight = 26;
     const float onFloor = rig::Clamp01(1 - (kSoleY - lowest) / kFadeHeight);
@@ -39,7 +39,7 @@ static void PaintFloorShadow(cairo_t* cr, int fighter, const rig::Joints& j, flo
     const float cx = (left + right) / 2, rx = (right - left) / 2;
     constexpr float kShadowHalfHeight = 4.2f;
     cairo_save(cr);
-    ApplyFacing(cr, fighter);
+    ApplyFacing(cr, facing);
     cairo_translate(cr, cx, kSoleY - kShadowHalfHeight + 0.5);
     cairo_scale(cr, rx, kShadowHalfHeight);
     cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
@@ -55,11 +55,11 @@ static void PaintFloorShadow(cairo_t* cr, int fighter, const rig::Joints& j, flo
 
 // The blade's streak: a ribbon between recent tip and root positions, fading
 // toward the oldest.
-static void PaintTrail(cairo_t* cr, int fighter, const FrameExtras& e) {
+static void PaintTrail(cairo_t* cr, int facing, const FrameExtras& e) {
     const size_t n = std::min(e.trailTips.size(), e.trailRoots.size());
     if (n < 2 || e.trailStrength <= 0.01f) return;
     cairo_save(cr);
-    ApplyFacing(cr, fighter);
+    ApplyFacing(cr, facing);
     for (size_t i = 0; i + 1 < n; ++i) {
         const float age = 1 - static_cast<float>(i + 1) / n;
         const float alpha = e.trailStrength * 0.42f * (1 - age) * (1 - age);
@@ -87,8 +87,9 @@ cairo_surface_t* RenderFighter(int fighter, const rig::Pose& pose, const FigureO
     cr = cairo_create(picture);
     ApplyLayout(cr, layout);
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
-    PaintTrail(cr, fighter, extras);
-    PaintFloorShadow(cr, fighter, rig::SolvePose(LookOf(fighter).body, pose), extras.floorShadow);
+    const int facing = FacingOf(fighter, options);
+    PaintTrail(cr, facing, extras);
+    PaintFloorShadow(cr, facing, rig::SolvePose(LookOf(fighter).body, pose), extras.floorShadow);
     cairo_destroy(cr);
     return picture;
 }

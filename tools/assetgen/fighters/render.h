@@ -28,5 +28,6 @@ struct FrameExtras {
 cairo_surface_t* RenderFighter(int fighter, const rig::Pose& pose, const FigureOptions& options,
                                const FrameLayout& layout, const FrameExtras& extras);
 
-// Maps a posed design point to picture pixels (the CPU's mirroring included).
-rig::Vec2 PosedToPicture(int fighter, rig::Vec2 posed, const FrameLayout& layout);
+// Maps a posed design point to picture pixels for a figure painted with the
+// given facing (see FacingOf).
+rig::Vec2 PosedToPicture(int facing, rig::Vec2 posed, const FrameLayout& layout);

@@ -113,7 +113,7 @@ bool MakeFighterSheet(int fighter, int sheet, const std::string& path) {
         rig::PlaceCell(out, cell, picture, keep.x, keep.y);
         // Anchors, in cell pixels.
         const Vec2 cellOrigin{static_cast<float>(keep.x), static_cast<float>(keep.y)};
-        auto toCell = [&](Vec2 posed) { return PosedToPicture(fighter, ApplyYaw(pose, posed), layout) - cellOrigin; };
+        auto toCell = [&](Vec2 posed) { return PosedToPicture(FacingOf(fighter, action.options), ApplyYaw(pose, posed), layout) - cellOrigin; };
         const rig::Joints joints = rig::SolvePose(LookOf(fighter).body, pose);
         if (action.options.head) {
             const Vec2 face = toCell(FaceOf(fighter, pose));

@@ -49,7 +49,7 @@ static void PaintArm(const PartContext& c, const Joints& j, const Pose& pose, bo
     PaintForearm(c, elbow, wrist, farShade);
     if (nearArm && o.sword && swordBehindArm) PaintSword(c, j.grip, j.heldDir, pose.aux[kBladeShorten]);
     PaintGauntlet(c, wrist, hand, farShade);
-    if (!nearArm && o.cloth > 0) PaintCloth(c, hand, rig::AngleOf(wrist - elbow), o.cloth);
+    if (!nearArm && pose.aux[kClothSize] > 0) PaintCloth(c, hand, rig::AngleOf(wrist - elbow), pose.aux[kClothSize]);
 }
 
 int FacingOf(int fighter, const FigureOptions& options) {

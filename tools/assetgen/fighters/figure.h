@@ -22,7 +22,6 @@ struct FigureOptions {
     bool head = true;        // false: headless, with a bloody neck stump
     bool eyeTaken = false;   // the eye is gone: an empty, bloody socket
     bool sword = true;       // the sword in the near hand
-    float cloth = 0;         // 0 no cloth; > 0 a wiping cloth in the far hand (its size, 0..1)
     unsigned parts = kWholeFigure;
     bool cape = true;        // the smelter knight's cape (a cleft body has lost it)
     int facing = 0;          // 0: the fighter's own; +1 / -1 paints it facing right / left

@@ -15,6 +15,7 @@
 #include "common/image_io.h"
 #include "fighters/figure.h"
 #include "fighters/look.h"
+#include "fighters/sheets.h"
 
 using rig::Vec2;
 
@@ -82,8 +83,6 @@ Vec2 EyeTarget(int fighter) {
 }
 
 }  // namespace
-
-std::string FighterSheetName(int fighter, int sheet);
 
 bool MakeHeadSheet(int fighter, const std::string& path) {
     const FighterCell crop = FighterCellTable[fighter][kHeadSheet];

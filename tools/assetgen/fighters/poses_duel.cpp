@@ -18,6 +18,7 @@ float AnkleY() { return kSoleY - 13.2f - 2.3f; }
 // Where a standing fighter's face is in the design frame: the game's head mark
 // (256 arena units, 192 above the floor) and the face splash land on it.
 constexpr Vec2 kHeadMark{160, 64};
+constexpr float kPi = 3.14159265f;
 
 Action KeyedAction(std::vector<PoseKey> keys, bool loops, float seconds) {
     Action a;
@@ -63,13 +64,11 @@ static Action Guard(int fighter) {
 // The walk, driven by distance: one cycle is 76 arena units (101.3 design
 // pixels) of ground. A foot on the ground slides back at exactly that rate, so
 // it stays planted while the game moves the fighter.
-static Pose WalkAt(int fighter, float phase) {
+Pose WalkLegs(int fighter, Pose p, float phase) {
     constexpr float kCycleGround = 76.0f * 320.0f / 240.0f;
     constexpr float kStance = 0.6f;
     constexpr float kTravel = kStance * kCycleGround;
     constexpr float kStepHeight = 15;
-    constexpr float kPi = 3.14159265f;
-    Pose p = GuardPose(fighter);
     const float centre = p.pelvis.x + 8;
     auto foot = [&](float q, Vec2& ankle, float& pitch) {
         if (q < kStance) {
@@ -99,9 +98,14 @@ static Pose WalkAt(int fighter, float phase) {
     p.spine += 1.5f * std::sin(4 * kPi * phase);
     p.head += 1.0f * std::sin(4 * kPi * phase + 1);
     p.aux[kCapeFlutter] = 0.35f + 0.15f * std::sin(2 * kPi * phase);
-    const Vec2 grip{197, 143 + 2.5f * bob};
+    return p;
+}
+
+static Pose WalkAt(int fighter, float phase) {
+    Pose p = WalkLegs(fighter, GuardPose(fighter), phase);
+    const float bob = std::cos(4 * kPi * (phase - 0.05f));
     p.held += 3 * std::sin(2 * kPi * phase);
-    AimNearArm(fighter, p, grip);
+    AimNearArm(fighter, p, {197, 143 + 2.5f * bob});
     return p;
 }
 

@@ -77,8 +77,6 @@ FrameExtras ExtrasFor(int fighter, const Action& action, float progress) {
 
 }  // namespace
 
-std::string FighterSheetName(int fighter, int sheet);
-
 bool MakeFighterSheet(int fighter, int sheet, const std::string& path) {
     const FighterCell crop = FighterCellTable[fighter][sheet];
     const bool spin = sheet == kSpinSheet;

@@ -7,3 +7,6 @@
 // Writes sheet `sheet` (0..13) of a fighter to `path`; false on failure
 // (including a failed anchor check).
 bool MakeFighterSheet(int fighter, int sheet, const std::string& path);
+
+// The sheet's file name without extension, e.g. "player_00_guard".
+std::string FighterSheetName(int fighter, int sheet);

@@ -155,6 +155,5 @@ int main(int argc, char** argv) {
     CloseFrameRenderer(*g);
     for (Thumb& t : g_thumbs) cairo_surface_destroy(t.surface);  // shots never put on a contact sheet
     g_thumbs.clear();
-    cairo_debug_reset_static_data();
     return status;
 }

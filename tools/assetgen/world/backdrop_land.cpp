@@ -203,7 +203,7 @@ void PaintMountains(PixelView& px, const std::vector<float>& skyCoverage) {
             if (sky >= 1.0f) continue;
             const float h = heightAt(x, y);
             // Light from the afterglow on the left and a little from above.
-            const float slope = (heightAt(x - 2, y) - heightAt(x + 2, y)) * 5.0f + (heightAt(x, y - 2) - h) * 3.0f;
+            const float slope = (heightAt(x - 2, y) - heightAt(x + 2, y)) * 3.6f + (heightAt(x, y - 2) - h) * 2.4f;
             const float light = Clamp01(0.5f + slope);
             Rgb c;
             const float depth = static_cast<float>(y) - ridge[x];
@@ -211,8 +211,8 @@ void PaintMountains(PixelView& px, const std::vector<float>& skyCoverage) {
                 const float rim = 1.0f - SmoothStep(0, 5, y - hill[x]);
                 c = Mix(Scale(kHillBody, 0.8f + 0.4f * h), kHillRim, rim * 0.6f);
             } else if (y >= mid[x]) {
-                const float rim = 1.0f - SmoothStep(0, 8, y - mid[x]);
-                c = Mix(kMidBody, kMidRim, rim * 0.7f);
+                const float rim = 1.0f - SmoothStep(0, 5, y - mid[x]);
+                c = Mix(kMidBody, kMidRim, rim * 0.35f);
                 c = Scale(c, 0.7f + 0.55f * light);
                 c = Mix(c, kValleyHaze, 0.45f * SmoothStep(static_cast<float>(kValleyHazeTopY), static_cast<float>(kValleyHazeBottomY), static_cast<float>(y)));
             } else if (InCastle(x, y, ridge[x])) {

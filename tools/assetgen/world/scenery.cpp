@@ -43,9 +43,9 @@ struct SmokeStyle {
     Rgb tint;
 };
 const SmokeStyle kSmokeStyles[kSmokeLoops] = {
-    {18, 0.32f, 0.30f, MakeRgb(120, 104, 112)},   // left bowl: leans into the arena
-    {-16, 0.32f, 0.30f, MakeRgb(120, 104, 112)},  // right bowl: leans into the arena
-    {22, 0.42f, 0.40f, MakeRgb(86, 76, 86)},      // forge chimney: darker, denser coal smoke
+    {18, 0.32f, 0.44f, MakeRgb(120, 104, 112)},   // left bowl: leans into the arena
+    {-16, 0.32f, 0.44f, MakeRgb(120, 104, 112)},  // right bowl: leans into the arena
+    {22, 0.42f, 0.52f, MakeRgb(128, 112, 116)},   // forge chimney: denser, lit by the furnace below
 };
 const Rgb kSmokeFireTint = MakeRgb(230, 130, 80);
 
@@ -124,7 +124,7 @@ bool MakeSmokeStrip(const std::string& path) {
                                        SmoothStep(0, 10, static_cast<float>(y));
                     const float density = Clamp01(envelope * (0.3f + 1.4f * (n - 0.35f))) * fadeIn * fadeOut * edge;
                     if (density <= 0.003f) continue;
-                    const Rgb c = Mix(style.tint, kSmokeFireTint, loop == 2 ? 0.1f : 0.35f * (1.0f - h));
+                    const Rgb c = Mix(style.tint, kSmokeFireTint, (loop == 2 ? 0.25f : 0.35f) * (1.0f - h));
                     px.Set(static_cast<int>(cell.x) + x, static_cast<int>(cell.y) + y, c, density * style.maxAlpha);
                 }
             }

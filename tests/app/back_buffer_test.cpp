@@ -55,11 +55,11 @@ class BackBufferTest : public ::testing::Test {
 
 TEST_F(BackBufferTest, RebuildsOnlyWhenTheSizeChanges) {
     BackBuffer& b = g->backBuffer;
-    ASSERT_TRUE(ResizeBackBuffer(*g, nullptr, 640, 360));
+    ASSERT_TRUE(ResizeBackBuffer(*g, g->backBuffer.sourceDc, 640, 360));
     const HDC first = b.drawDc;
-    EXPECT_TRUE(ResizeBackBuffer(*g, nullptr, 640, 360));
+    EXPECT_TRUE(ResizeBackBuffer(*g, g->backBuffer.sourceDc, 640, 360));
     EXPECT_EQ(b.drawDc, first) << "same size: nothing is rebuilt";
-    ASSERT_TRUE(ResizeBackBuffer(*g, nullptr, 320, 180));
+    ASSERT_TRUE(ResizeBackBuffer(*g, g->backBuffer.sourceDc, 320, 180));
     EXPECT_NE(b.drawDc, first);
     EXPECT_EQ(b.width, 320);
     EXPECT_EQ(b.height, 180);
@@ -67,11 +67,11 @@ TEST_F(BackBufferTest, RebuildsOnlyWhenTheSizeChanges) {
 
 TEST_F(BackBufferTest, AFailedRebuildKeepsTheOldBuffer) {
     BackBuffer& b = g->backBuffer;
-    ASSERT_TRUE(ResizeBackBuffer(*g, nullptr, 320, 180));
+    ASSERT_TRUE(ResizeBackBuffer(*g, g->backBuffer.sourceDc, 320, 180));
     const HDC drawDc = b.drawDc;
     const HBITMAP drawBitmap = b.drawBitmap, scaled = b.backdropScaled;
-    EXPECT_FALSE(ResizeBackBuffer(*g, nullptr, 0, 180));
-    EXPECT_FALSE(ResizeBackBuffer(*g, nullptr, 200000, 200000)) << "a bitmap that large cannot be made";
+    EXPECT_FALSE(ResizeBackBuffer(*g, g->backBuffer.sourceDc, 0, 180));
+    EXPECT_FALSE(ResizeBackBuffer(*g, g->backBuffer.sourceDc, 200000, 200000)) << "a bitmap that large cannot be made";
     EXPECT_EQ(b.drawDc, drawDc);
     EXPECT_EQ(b.drawBitmap, drawBitmap);
     EXPECT_EQ(b.backdropScaled, scaled);
@@ -79,7 +79,7 @@ TEST_F(BackBufferTest, AFailedRebuildKeepsTheOldBuffer) {
 }
 
 TEST_F(BackBufferTest, TheBackdropIsStretchedIntoTheBuffer) {
-    ASSERT_TRUE(ResizeBackBuffer(*g, nullptr, 192, 108));
+    ASSERT_TRUE(ResizeBackBuffer(*g, g->backBuffer.sourceDc, 192, 108));
     PresentedFrame pixels;
     ASSERT_TRUE(PlatformReadDcPixels(g->backBuffer.backdropDc, &pixels));
     ASSERT_EQ(pixels.width, 192);

@@ -164,10 +164,16 @@ static Action OverheadStrike(int fighter) {
         p.aux[kCapeFlutter] = 0.8f;
         AimNearArm(fighter, p, {202, 98});
     });
+    // The blow bites through cells 13 and 14, then follows through downward.
+    const Pose cleave = With(strike, [&](Pose& p) {
+        p.spine = -72;
+        p.held = cpu ? 50 : 52;
+        AimNearArm(fighter, p, {204, 112});
+    });
     const Pose follow = With(strike, [&](Pose& p) {
         p.spine = -70;
-        p.held = 72;
-        AimNearArm(fighter, p, {196, 150});
+        p.held = 74;
+        AimNearArm(fighter, p, {194, 152});
     });
     const Pose recover = With(guard, [&](Pose& p) {
         p.held = 18;
@@ -178,9 +184,10 @@ static Action OverheadStrike(int fighter) {
                         {0.31f, windUp, KeyMotion::Stop},
                         {0.44f, over},
                         {0.5f, forward},
-                        {0.555f, strike},
-                        {0.63f, follow, KeyMotion::Stop},
-                        {0.75f, recover},
+                        {0.55f, strike},
+                        {0.605f, cleave},
+                        {0.67f, follow, KeyMotion::Stop},
+                        {0.8f, recover},
                         {1.0f, guard, KeyMotion::Stop}},
                        false, 0.7f);
 }

@@ -71,6 +71,8 @@ WindowObject* LiveWindow(HWND window);
 WindowObject* WindowOfSdlId(Uint32 id);
 // The oldest live window (the main window), or null.
 WindowObject* FirstWindow();
+// The live window whose menu bar holds `menu` (the bar itself or one of its popups), or null.
+WindowObject* WindowOwningMenu(const MenuObject* menu);
 // F11: borderless fullscreen on and off.
 void ToggleFullscreen(WindowObject* w);
 // Physical pixels per SDL window coordinate (1 except on scaled Wayland outputs).

@@ -68,14 +68,6 @@ bool ParseLine(const std::string& line, MenuObject* root, MenuObject** current) 
     return false;
 }
 
-bool ContainsMenu(const MenuObject* tree, HMENU menu) {
-    if (!tree) return false;
-    if (tree == menu) return true;
-    for (const MenuItem& item : tree->items)
-        if (ContainsMenu(item.popup.get(), menu)) return true;
-    return false;
-}
-
 // The menu (this one or a popup below it) holding the command, or null.
 MenuObject* MenuHoldingCommand(MenuObject* menu, UINT id) {
     for (MenuItem& item : menu->items) {
@@ -87,8 +79,7 @@ MenuObject* MenuHoldingCommand(MenuObject* menu, UINT id) {
 }
 
 HMENU KnownMenu(HMENU menu) {
-    const WindowObject* w = FirstWindow();
-    return menu && w && ContainsMenu(w->menu.get(), menu) ? menu : nullptr;
+    return WindowOwningMenu(menu) ? menu : nullptr;  // any live window's menu, never a stale handle
 }
 }  // namespace
 

@@ -197,6 +197,21 @@ WindowObject* WindowOfSdlId(Uint32 id) {
 
 WindowObject* FirstWindow() { return Windows().empty() ? nullptr : Windows().front().get(); }
 
+static bool MenuTreeHolds(const MenuObject* tree, const MenuObject* menu) {
+    if (!tree) return false;
+    if (tree == menu) return true;
+    for (const MenuItem& item : tree->items)
+        if (MenuTreeHolds(item.popup.get(), menu)) return true;
+    return false;
+}
+
+WindowObject* WindowOwningMenu(const MenuObject* menu) {
+    if (!menu) return nullptr;
+    for (const auto& w : Windows())
+        if (MenuTreeHolds(w->menu.get(), menu)) return w.get();
+    return nullptr;
+}
+
 float PixelScale(const WindowObject* w) {
     int points = 0, pixels = 0, unused = 0;
     SDL_GetWindowSize(w->sdl, &points, &unused);

@@ -187,6 +187,11 @@ TEST_F(WindowProcTest, ChoosingACpuLevelTakesEffectAtOnce) {
         Send(WM_COMMAND, kCmdCpuLevelFirst + level);
         EXPECT_EQ(g_game.cpuLevelIndex, level);
         EXPECT_FLOAT_EQ(g_game.cpuDecisionTimer, kCpuLevels[level].reactionBase);
+        HMENU levels = GetSubMenu(GetMenu(w), 0);
+        for (int item = 0; item < kCpuLevelCount; ++item)
+            EXPECT_EQ(GetMenuState(levels, kCmdCpuLevelFirst + item, MF_BYCOMMAND) & MF_CHECKED,
+                      item == level ? MF_CHECKED : 0u)
+                << "the radio mark sits on the chosen level only";
     }
 }
 

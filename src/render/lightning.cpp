@@ -33,18 +33,18 @@ constexpr Branch kBranches[2] = {{3, +1.0f}, {6, -1.0f}};
 constexpr int kBranchPoints = 4;
 constexpr GpPointF kBranchShape[kBranchPoints] = {{0, 0}, {9, 4}, {7, 9}, {14, 14}};
 
-struct PenSpec {
+struct PenLook {
     float width;
     float alpha;  // at full intensity
     ARGB rgb;
 };
-constexpr PenSpec kGlow = {3.7f, 65.0f, 0x00B4C5F5};  // 180, 197, 245
-constexpr PenSpec kCore = {1.1f, 232.0f, 0x00EBEFFF};  // 235, 239, 255
+constexpr PenLook kGlow = {3.7f, 65.0f, 0x00B4C5F5};  // 180, 197, 245
+constexpr PenLook kCore = {1.1f, 232.0f, 0x00EBEFFF};  // 235, 239, 255
 
-GpPen* FlashPen(const PenSpec& spec, float intensity) {
-    const ARGB alpha = static_cast<ARGB>(static_cast<int>(spec.alpha * intensity) & 0xFF);
+GpPen* FlashPen(const PenLook& look, float intensity) {
+    const ARGB alpha = static_cast<ARGB>(static_cast<int>(look.alpha * intensity) & 0xFF);
     GpPen* pen = nullptr;
-    GdipCreatePen1((alpha << 24) | spec.rgb, spec.width, UnitWorld, &pen);
+    GdipCreatePen1((alpha << 24) | look.rgb, look.width, UnitWorld, &pen);
     return pen;
 }
 

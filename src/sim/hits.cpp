@@ -74,14 +74,14 @@ bool DefenderImmune(const Fighter& defender, int32_t attack) {
 int32_t HitTest(GameState& g, Fighter& attacker, const Fighter& defender, StepSounds& sounds) {
     if (!IsAttack(attacker.state) || attacker.hitLanded) return 0;
     const int32_t frame = ActionFrame(attacker);
-    const MoveSpec spec = MoveSpecFor(attacker.state);
-    if (!attacker.swingSounded && frame >= spec.swingSoundFrame) {
+    const MoveSpec move = MoveSpecFor(attacker.state);
+    if (!attacker.swingSounded && frame >= move.swingSoundFrame) {
         sounds.swing = true;
         attacker.swingSounded = true;
     }
-    if (frame < spec.firstActiveFrame || frame > spec.lastActiveFrame) return 0;
+    if (frame < move.firstActiveFrame || frame > move.lastActiveFrame) return 0;
     const float d = g.cpu.x - g.player.x;
-    if (spec.minReach > d || d > spec.maxReach) return 0;
+    if (move.minReach > d || d > move.maxReach) return 0;
     if (DefenderImmune(defender, attacker.state)) return 0;
     attacker.hitLanded = true;  // also a parried swing is spent
     return attacker.state;

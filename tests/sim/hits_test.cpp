@@ -10,9 +10,9 @@ using Hits = DuelTest;
 
 // A time inside the attack's striking frames.
 float StrikingTime(int32_t attack) {
-    const MoveSpec spec = MoveSpecFor(attack);
+    const MoveSpec move = MoveSpecFor(attack);
     if (attack == SpinStrike) return 0.55f;
-    return (spec.firstActiveFrame + 0.5f) * spec.duration / 24.0f;
+    return (move.firstActiveFrame + 0.5f) * move.duration / 24.0f;
 }
 
 void Strike(Fighter& f, int32_t attack) { DuelTest::Swing(f, attack, MoveSpecFor(attack).duration, StrikingTime(attack)); }

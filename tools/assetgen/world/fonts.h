@@ -12,7 +12,6 @@ struct FontFile {
 };
 
 constexpr FontFile kDisplayFont{"/usr/share/fonts/truetype/gamaliel/Gamaliel.ttf", "fonts-gamaliel"};
-constexpr FontFile kRomanBoldFont{"/usr/share/fonts/truetype/cardo/Cardob101.ttf", "fonts-cardo"};
 
 // A Cairo font face for the file, or null (with a message naming the package).
 // The caller releases it with cairo_font_face_destroy. Safe to call from any thread.

@@ -140,9 +140,9 @@ float RockHeight(float x, float y) {
     const float warpX = Fbm(kRockSeed + 2, x / 170.0f, y / 170.0f, {3, 0.5f}) - 0.5f;
     const float warpY = Fbm(kRockSeed + 3, x / 170.0f, y / 170.0f, {3, 0.5f}) - 0.5f;
     const float qx = x + warpX * 110.0f, qy = y + warpY * 80.0f;
-    const float mass = Fbm(kRockSeed, qx / 230.0f, qy / 160.0f, {5, 0.5f});
-    const float gully = RidgedFbm(kGullySeed, qx / 64.0f + qy / 300.0f, qy / 110.0f, {4, 0.5f});
-    return mass * 0.62f + gully * 0.38f;
+    const float mass = Fbm(kRockSeed, qx / 230.0f, qy / 160.0f, {4, 0.5f});
+    const float gully = RidgedFbm(kGullySeed, qx / 70.0f + qy / 300.0f, qy / 120.0f, {3, 0.5f});
+    return mass * 0.72f + gully * 0.28f;
 }
 
 float MidRangeY(float x) {

@@ -43,3 +43,19 @@ inline void WalkLeg(float u, float feetX, float ankleY, float stride, float stan
         pitch = (stride >= 0 ? 14.0f : -10.0f) * std::sin(3.14159265f * v);
     }
 }
+
+// Appends a limb of two bones (a to b to c) as one smooth outline, half widths
+// ra, rb, rc at the joints and a slight swell along each bone, so a bent knee
+// or elbow shows no seam.
+inline void AppendLimb(cairo_t* cr, rig::Vec2 a, rig::Vec2 b, rig::Vec2 c, float ra, float rb, float rc) {
+    const rig::Vec2 d1 = rig::Normalized(b - a), d2 = rig::Normalized(c - b);
+    const rig::Vec2 n1 = rig::Perp(d1), n2 = rig::Perp(d2);
+    rig::Vec2 nb = rig::Normalized(n1 + n2);
+    if (rig::Length(nb) == 0) nb = n1;
+    const rig::Vec2 m1 = rig::Lerp(a, b, 0.4f), m2 = rig::Lerp(b, c, 0.35f);
+    const float s1 = (ra + rb) * 0.55f, s2 = (rb + rc) * 0.56f;
+    rig::AppendSmoothPath(cr,
+                          {a + n1 * ra, m1 + n1 * s1, b + nb * rb, m2 + n2 * s2, c + n2 * rc, c + d2 * rc,
+                           c - n2 * rc, m2 - n2 * s2, b - nb * rb, m1 - n1 * s1, a - n1 * ra, a - d1 * ra},
+                          true);
+}

@@ -52,11 +52,8 @@ void PaintArm(const Paint& p, Vec2 shoulder, Vec2 elbow, Vec2 wrist, float fists
     const rig::Material skin = far ? ShadeMaterial(p.skin) : p.skin;
     const rig::Material leather = far ? ShadeMaterial(p.leather) : p.leather;
     cairo_new_path(p.cr);
-    rig::AppendCapsule(p.cr, shoulder, elbow, kUpperArmWidth + 0.6f, kUpperArmWidth - 0.6f);
-    rig::PaintPart(p.cr, skin, Limb(shoulder, elbow, kUpperArmWidth), p.light);
-    cairo_new_path(p.cr);
-    rig::AppendCapsule(p.cr, elbow, wrist, kForearmWidth, kForearmWidth - 1.0f);
-    rig::PaintPart(p.cr, skin, Limb(elbow, wrist, kForearmWidth), p.light);
+    AppendLimb(p.cr, shoulder, elbow, wrist, kUpperArmWidth + 0.6f, kForearmWidth, kForearmWidth - 1.0f);
+    rig::PaintPart(p.cr, skin, Limb(shoulder, wrist, kUpperArmWidth), p.light);
     // A leather bracer over the lower forearm.
     const Vec2 bracerFrom = rig::Lerp(elbow, wrist, 0.45f);
     cairo_new_path(p.cr);
@@ -84,15 +81,11 @@ void PaintLeg(const Paint& p, const Joints& j, bool nearLeg, bool far) {
     const Vec2 toe = nearLeg ? j.nearToe : j.farToe;
     const rig::Material skin = far ? ShadeMaterial(p.skin) : p.skin;
     const rig::Material boots = far ? ShadeMaterial(p.boots) : p.boots;
-    const rig::Material fur = far ? ShadeMaterial(p.fur) : p.fur;
     cairo_new_path(p.cr);
-    rig::AppendCapsule(p.cr, hip, knee, kThighWidth, kThighWidth - 2.5f);
-    rig::PaintPart(p.cr, skin, Limb(hip, knee, kThighWidth), p.light);
-    cairo_new_path(p.cr);
-    rig::AppendCapsule(p.cr, knee, ankle, kShinWidth, kShinWidth - 1.5f);
-    rig::PaintPart(p.cr, skin, Limb(knee, ankle, kShinWidth), p.light);
-    // Boot: from mid-shin over the ankle to the toe, with a fur cuff on top.
-    const Vec2 cuff = rig::Lerp(knee, ankle, 0.3f);
+    AppendLimb(p.cr, hip, knee, ankle, kThighWidth, kShinWidth + 0.5f, kShinWidth - 1.5f);
+    rig::PaintPart(p.cr, skin, Limb(hip, ankle, kThighWidth), p.light);
+    // Boot: from mid-shin over the ankle to the toe, with a turned-down top.
+    const Vec2 cuff = rig::Lerp(knee, ankle, 0.45f);
     cairo_new_path(p.cr);
     rig::AppendCapsule(p.cr, cuff, ankle, kShinWidth + 0.8f, kShinWidth);
     cairo_new_sub_path(p.cr);
@@ -104,9 +97,9 @@ void PaintLeg(const Paint& p, const Joints& j, bool nearLeg, bool far) {
     cairo_close_path(p.cr);
     rig::PaintPart(p.cr, boots, {}, p.light);
     cairo_new_path(p.cr);
-    rig::AppendCapsule(p.cr, cuff + rig::Normalized(ankle - knee) * -1.0f, cuff + rig::Normalized(ankle - knee) * 3.0f,
-                       kShinWidth + 1.6f, kShinWidth + 1.4f);
-    rig::PaintPart(p.cr, fur, {}, p.light);
+    rig::AppendCapsule(p.cr, cuff + rig::Normalized(ankle - knee) * -1.0f, cuff + rig::Normalized(ankle - knee) * 4.0f,
+                       kShinWidth + 1.6f, kShinWidth + 1.2f);
+    rig::PaintPart(p.cr, ShadeMaterial(boots), {}, p.light);
 }
 
 // The tunic: bodice from the shoulders to the hips, skirt from the waist to the hem.

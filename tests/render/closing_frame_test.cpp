@@ -166,11 +166,7 @@ protected:
         g.images[RavenSheet] = sheets_->raven;
         g.images[EyeImage] = sheets_->eye;
         g.images[PortraitSheet] = sheets_->portrait;
-        g.fighterSheets[kPlayerIndex][10] = sheets_->head;
-    }
-    void TearDown() override {
-        // The sheets belong to the suite: keep the state from releasing them.
-        g_.reset();
+        g.fighterSheets[kPlayerIndex][10] = sheets_->head;  // borrowed: the suite releases the sheets
     }
 
     // Draws with a fresh graphics object on a cleared 1920 by 1080 canvas, set

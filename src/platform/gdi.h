@@ -33,6 +33,7 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);  // presents the window on
 
 HDC CreateCompatibleDC(HDC reference);  // null reference: compatible with the screen
 BOOL DeleteDC(HDC dc);
+// A 32-bit bitmap, black at first; a null reference means the screen, as above.
 HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height);
 // Selects a bitmap, font or brush; returns the previously selected object of that
 // kind, or null on failure (for a bitmap: when it is already selected elsewhere).

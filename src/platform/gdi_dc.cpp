@@ -191,7 +191,7 @@ BOOL DeleteDC(HDC dc) {
 }
 
 HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height) {
-    if (!LiveDc(reference) || width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide)
+    if ((reference && !LiveDc(reference)) || width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide)
         return nullptr;
     std::shared_ptr<Canvas> canvas = CreateCanvas(width, height);
     if (!canvas) return nullptr;

@@ -73,7 +73,7 @@ TEST(GdiText, TaCenterCentresTheTextOnTheReferencePoint) {
 TEST(GdiText, ExtentMeasuresAdvanceAndCell) {
     MemorySurface s(10, 10);
     HFONT font = MakeFont(FW_MEDIUM);
-    SelectObject(s.dc, font);
+    HGDIOBJ original = SelectObject(s.dc, font);
     SIZE one{}, four{}, empty{};
     EXPECT_EQ(GetTextExtentPoint32W(s.dc, L"H", 1, &one), TRUE);
     EXPECT_EQ(GetTextExtentPoint32W(s.dc, L"HHHH", 4, &four), TRUE);
@@ -85,7 +85,10 @@ TEST(GdiText, ExtentMeasuresAdvanceAndCell) {
     EXPECT_EQ(empty.cx, 0);
     EXPECT_EQ(GetTextExtentPoint32W(s.dc, nullptr, 3, &one), FALSE);
     SelectObject(s.dc, GetStockObject(DC_BRUSH));  // a brush does not replace the font
-    EXPECT_EQ(SelectObject(s.dc, MakeFont(FW_BOLD)), font);
+    HFONT bold = MakeFont(FW_BOLD);
+    EXPECT_EQ(SelectObject(s.dc, bold), font);
+    SelectObject(s.dc, original);
+    DeleteObject(bold);
     DeleteObject(font);
 }
 
@@ -107,7 +110,7 @@ TEST(GdiText, BoldCutCarriesMoreInkAndColourIsBgr) {
               Draw(medium, TA_LEFT, 2, 2, L"KAMPFZEIT", FW_MEDIUM).total * 11 / 10);
 
     HFONT font = MakeFont(FW_BOLD, 30);
-    SelectObject(coloured.dc, font);
+    HGDIOBJ original = SelectObject(coloured.dc, font);
     SetBkMode(coloured.dc, TRANSPARENT);
     SetTextColor(coloured.dc, RGB(200, 150, 50));
     TextOutW(coloured.dc, 2, 0, L"I", 1);  // the stem is solid colour in its middle
@@ -119,6 +122,8 @@ TEST(GdiText, BoldCutCarriesMoreInkAndColourIsBgr) {
     EXPECT_EQ(Blue(strongest), 50);
     EXPECT_EQ(TextOutW(coloured.dc, 0, 0, nullptr, 2), FALSE);
     EXPECT_EQ(TextOutW(coloured.dc, 0, 0, L"", 0), TRUE);
+    SelectObject(coloured.dc, original);
+    DeleteObject(font);
 }
 
 }  // namespace

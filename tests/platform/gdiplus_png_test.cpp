@@ -101,8 +101,9 @@ TEST(GdiplusPng, RefusesAnythingButACompleteValidPng) {
     std::vector<uint32_t> picture(64 * 16);
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u);
     const std::vector<BYTE> good = EncodePng(picture, 64, 16);
-    ASSERT_EQ(Decode(good).status, Ok);
-    GdipDisposeImage(Decode(good).image);
+    const Decoded whole = Decode(good);
+    ASSERT_EQ(whole.status, Ok);
+    GdipDisposeImage(whole.image);
 
     struct Case {
         const char* name;

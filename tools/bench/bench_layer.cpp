@@ -267,6 +267,8 @@ void LayerFrame(benchmark::State& state) {
     const Images& images = TheImages();
     Buffer buffer(width, height);
     float t = 0;
+    // One frame first: the cells' padded copies and the buffer's first touch are start-up costs.
+    SceneWithGdiplus(buffer.dc, images, width, height, t);
     for (auto _ : state) {
         BitBlt(buffer.dc, 0, 0, width, height, buffer.backdropDc, 0, 0, SRCCOPY);
         SceneWithGdiplus(buffer.dc, images, width, height, t);
@@ -311,6 +313,7 @@ BENCHMARK(LayerSpriteCells)
 void LayerPresentCopy(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = width * 9 / 16;
     Buffer from(width, height), to(width, height);
+    BitBlt(to.dc, 0, 0, width, height, from.backdropDc, 0, 0, SRCCOPY);
     for (auto _ : state) BitBlt(to.dc, 0, 0, width, height, from.backdropDc, 0, 0, SRCCOPY);
 }
 BENCHMARK(LayerPresentCopy)->ArgName("width")->Arg(1920)->Arg(3840)->Unit(benchmark::kMillisecond);

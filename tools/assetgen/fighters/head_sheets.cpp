@@ -29,7 +29,7 @@ constexpr int kPortraitCell = 320;
 // The eye of the resting head in its frame, relative to the centre.
 constexpr Vec2 kPlayerEyeOffset{27, -33}, kCpuEyeOffset{-22, -22};
 // Head pixels per design pixel of the body: the severed head fills its frame.
-constexpr float kPlayerHeadScale = 3.9f, kCpuHeadScale = 3.8f;
+constexpr float kPlayerHeadScale = 3.82f, kCpuHeadScale = 3.8f;
 constexpr float kEyeTolerance = 1.0f;
 
 struct HeadPlacement {

@@ -24,7 +24,7 @@ constexpr Vec2 kCpuEye{14.0f, -3.0f};
 constexpr Vec2 kPlayerFace{16.0f, 1.5f};
 constexpr Vec2 kCpuFace{15.5f, 1.0f};
 // The severed neck's cut, long enough that the resting head lies on it.
-constexpr Vec2 kPlayerNeckCut{-1.0f, 38.0f};
+constexpr Vec2 kPlayerNeckCut{-1.0f, 39.0f};
 constexpr Vec2 kCpuNeckCut{-1.0f, 34.0f};
 
 const rig::Rgb kBlood = rig::RgbBytes(128, 14, 24);
@@ -154,8 +154,8 @@ void PaintSeveredNeck(cairo_t* cr, const FighterLook& look, const rig::Light& li
 void PaintPlayerHelmet(cairo_t* cr, const FighterLook& look, const rig::Light& light) {
     const Material& steel = look.steel;
     // Teal horsehair crest, low over the crown and swept back.
-    AppendSmoothPath(cr, {{-9, -22}, {-2, -27.5f}, {7, -27}, {5, -24}, {-4, -22.5f}, {-14, -18}, {-21, -11},
-                          {-22.5f, -8}, {-20, -13}},
+    AppendSmoothPath(cr, {{-9, -22}, {-3, -29.5f}, {7, -29}, {8, -25}, {-4, -23}, {-14, -19}, {-22, -11},
+                          {-24, -6}, {-21, -13}},
                      true);
     PartStyle hair;
     hair.outline = 1.0f;

@@ -39,7 +39,7 @@ static FighterLook MakeCpuLook() {
     l.body.thigh = 73;
     l.body.shin = 72;
     l.body.toe = 32;
-    const rig::Rgb steel = RgbBytes(118, 108, 126);
+    const rig::Rgb steel = RgbBytes(100, 90, 112);
     const rig::Rgb ember = RgbBytes(204, 103, 82);
     l.steel = MakeMaterial(steel, 0.9f);
     l.steelFar = MakeMaterial(ScaleRgb(steel, kFarSideDarkening), 0.9f);

@@ -177,8 +177,8 @@ void PaintPart(cairo_t* cr, const Material& m, const PartStyle& s, const Light& 
     cairo_pattern_destroy(gradient);
 
     // Core shadow (soft: a wide faint step and a narrow stronger one) and the lit edge.
-    PaintCrescent(cr, path, light.toward * light.coreShift, m.deep, 0.32f * s.core);
-    PaintCrescent(cr, path, light.toward * (light.coreShift * 0.5f), m.deep, 0.30f * s.core);
+    PaintCrescent(cr, path, light.toward * light.coreShift, m.deep, 0.38f * s.core);
+    PaintCrescent(cr, path, light.toward * (light.coreShift * 0.5f), m.deep, 0.36f * s.core);
     PaintCrescent(cr, path, light.toward * -light.edgeShift, m.shine, 0.75f * s.edge);
 
     if (details) {

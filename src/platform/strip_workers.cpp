@@ -10,6 +10,10 @@
 #include <vector>
 
 namespace {
+// Set while a thread runs a job: a job that itself asks for workers runs its
+// jobs in place instead of waiting for a batch that waits for it.
+thread_local bool t_inJob = false;
+
 // A frame is drawn on this many threads unless told otherwise: a few cores give
 // most of the gain, and the game shares the machine with everything else.
 constexpr unsigned kDefaultThreads = 4;
@@ -38,7 +42,9 @@ struct Workers {
             const std::function<void(int)>* todo = job;
             const int count = jobCount;
             held.unlock();
+            t_inJob = true;
             for (int i = next++; i < count; i = next++) (*todo)(i);
+            t_inJob = false;
             held.lock();
             if (--running == 0) finished.notify_all();
         }
@@ -73,7 +79,7 @@ Workers& Pool() {
 
 void RunOnWorkers(int count, const std::function<void(int)>& job) {
     Workers& w = Pool();
-    if (w.threads.empty() || count <= 1) {
+    if (w.threads.empty() || count <= 1 || t_inJob) {
         for (int i = 0; i < count; ++i) job(i);
         return;
     }
@@ -88,7 +94,9 @@ void RunOnWorkers(int count, const std::function<void(int)>& job) {
         ++w.batch;
     }
     w.wake.notify_all();
+    t_inJob = true;
     for (int i = w.next++; i < count; i = w.next++) job(i);
+    t_inJob = false;
     std::unique_lock<std::mutex> held(w.lock);
     w.finished.wait(held, [&] { return w.running == 0; });
     w.job = nullptr;

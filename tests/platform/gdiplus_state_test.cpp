@@ -209,14 +209,19 @@ TEST(GdiplusClip, CurvedClipHasHardEdgesEvenUnderAntiAliasing) {
     EXPECT_EQ(s.At(3, 3), kOpaqueBlack);
 }
 
-TEST(GdiplusClip, HonoursTheDcClipAtCreation) {
+TEST(GdiplusClip, TakesTheDcMappingAndClipAtCreation) {
     MemorySurface s(8, 8);
     ExcludeClipRect(s.dc, 2, 2, 4, 4);
+    SetMapMode(s.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(s.dc, 4, 4, nullptr);
+    SetViewportExtEx(s.dc, 8, 8, nullptr);
     {
         TestGraphics g(s);
-        FillWhite(g, -1, -1, 10, 10);
+        SetMapMode(s.dc, MM_TEXT);  // later changes to the DC do not reach the graphics
+        GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
+        FillWhite(g, 0, 0, 3, 3);  // device 0..6
     }
-    std::set<std::pair<int, int>> expected = Block(0, 0, 8, 8);
+    std::set<std::pair<int, int>> expected = Block(0, 0, 6, 6);
     for (const auto& p : Block(2, 2, 4, 4)) expected.erase(p);
     EXPECT_EQ(WhitePixels(s), expected);
 }

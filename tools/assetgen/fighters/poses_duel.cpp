@@ -292,16 +292,16 @@ static Action Parry(int fighter) {
     const Pose guard = GuardPose(fighter);
     const Pose high = With(guard, [&](Pose& p) {
         p.spine = -90;
-        p.held = -100;
+        p.held = -110;
         p.pelvis.x -= 3;
-        AimNearArm(fighter, p, {188, 134});
+        AimNearArm(fighter, p, {184, 130});
     });
     const Pose low = With(guard, [&](Pose& p) {
         p.spine = -84;
-        p.held = -40;
+        p.held = -38;
         p.pelvis.x += 2;
         p.aux[kCapeFlutter] = 0.4f;
-        AimNearArm(fighter, p, {196, 152});
+        AimNearArm(fighter, p, {195, 154});
     });
     return KeyedAction({{0.0f, high, KeyMotion::Stop}, {0.5f, low, KeyMotion::Stop}}, true, 1.05f);
 }

@@ -230,11 +230,11 @@ Action JumpAction(int fighter) {
         AimNearArm(fighter, p, {186, 118});
     });
     const Pose tuck = With(guard, [&](Pose& p) {
-        p.spine = -82;
-        p.nearAnkle = {150, 250};
-        p.farAnkle = {116, 246};
-        p.nearFoot = 30;
-        p.farFoot = 36;
+        p.spine = -80;
+        p.nearAnkle = {150, 226};
+        p.farAnkle = {126, 222};
+        p.nearFoot = 34;
+        p.farFoot = 40;
         p.held = -50;
         p.aux[kCapeFlutter] = 1;
         AimNearArm(fighter, p, {190, 120});

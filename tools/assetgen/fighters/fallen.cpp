@@ -4,7 +4,7 @@
 // that the game's rope end lands on it; dragged, it hangs at the rope end
 // (the cell's anchor), swings round to trail the rope and lies on the floor
 // wherever the game's drawing puts that floor in the cell.
-#include "fallen.h"
+#include "fighters/fallen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -87,7 +87,7 @@ TEST_F(WindowTest, ButtonsArriveInClientCoordinatesAndTheStripIsNonClient) {
     PushButton(SDL_BUTTON_LEFT, false, 100, strip + 50);
     std::vector<MSG> taken = Pump();
     EXPECT_EQ(Kinds(taken), (std::vector<UINT>{WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_LBUTTONUP}));
-    const MSG& leftDown = Only(taken, WM_LBUTTONDOWN)[0];
+    const MSG leftDown = Only(taken, WM_LBUTTONDOWN)[0];  // a copy: the vector is a temporary
     EXPECT_EQ(LOWORD(leftDown.lParam), 100);
     EXPECT_EQ(HIWORD(leftDown.lParam), 50);
     EXPECT_EQ(leftDown.wParam, MK_LBUTTON);

@@ -32,8 +32,8 @@ struct Workers {
 
     ~Workers() { Stop(); }
 
-    void Work() {
-        uint64_t seen = 0;
+    // `seen`: the last batch before this worker started, which is not its to run.
+    void Work(uint64_t seen) {
         for (;;) {
             std::unique_lock<std::mutex> held(lock);
             wake.wait(held, [&] { return quit || batch != seen; });
@@ -61,8 +61,10 @@ struct Workers {
         quit = false;
     }
 
+    // Called when no batch runs (under the batch lock, or before the first).
     void Start(int count) {
-        for (int i = 1; i < count; ++i) threads.emplace_back([this] { Work(); });
+        const uint64_t current = batch;
+        for (int i = 1; i < count; ++i) threads.emplace_back([this, current] { Work(current); });
     }
 };
 

@@ -29,6 +29,11 @@ DeviceBox Intersect(const DeviceBox& a, const DeviceBox& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
+bool Drawable(const cairo_matrix_t& m) {
+    cairo_matrix_t inverse = m;
+    return std::isfinite(m.x0) && std::isfinite(m.y0) && cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS;
+}
+
 DeviceBox BoundsOf(const GpPointF* points, size_t count, const cairo_matrix_t& device, double margin) {
     if (count == 0) return {};
     double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;

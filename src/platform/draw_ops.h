@@ -32,6 +32,10 @@ struct DeviceBox {
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
 };
 DeviceBox Intersect(const DeviceBox& a, const DeviceBox& b);
+// Whether Cairo can draw under `m`: finite and invertible. A flat transform (a
+// zero scale) shows nothing, and handing it to Cairo would put the whole strip's
+// context into an error state.
+bool Drawable(const cairo_matrix_t& m);
 // The pixels touched by the points' bounding box under `device`, grown by
 // `margin` pixels (for pen widths and anti-aliasing).
 DeviceBox BoundsOf(const GpPointF* points, size_t count, const cairo_matrix_t& device, double margin);

@@ -152,6 +152,13 @@ void ReplayStrip(const std::vector<DrawOp>& ops, uint32_t* pixels, int width, in
     const DeviceBox strip{0, y0, width, y1};
     const ClipNode* clip = nullptr;
     for (const DrawOp& op : ops) {
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+            // Cairo refused the last operation (out of memory, say) and now
+            // ignores everything: that one operation is lost, not the strip.
+            cairo_destroy(cr);
+            cr = cairo_create(surface);
+            clip = nullptr;
+        }
         const DeviceBox area = Intersect(op.box, strip);
         if (area.Empty()) continue;
         if (op.clip.get() != clip) {

@@ -47,7 +47,9 @@ GpStatus IntersectClip(GpGraphics* g, std::shared_ptr<const PathData> path, cair
     auto node = std::make_shared<ClipNode>();
     node->parent = mode == CombineModeIntersect ? CurrentClip(*g) : g->dcClip;
     node->device = DeviceMatrix(*g);
-    node->box = BoundsOf(path->points.data(), path->points.size(), node->device, 1);
+    // Under a flat transform the clip keeps nothing.
+    node->box = Drawable(node->device) ? BoundsOf(path->points.data(), path->points.size(), node->device, 1)
+                                        : DeviceBox{};
     if (node->parent) node->box = Intersect(node->box, node->parent->box);
     node->path = std::move(path);
     node->rule = rule;
@@ -78,7 +80,8 @@ std::shared_ptr<const ClipNode> CurrentClip(const GpGraphics& g) { return g.now.
 
 void Record(GpGraphics& g, DrawOp op) {
     Canvas& canvas = *g.canvas;
-    if (!canvas.pixels) return;
+    if (!canvas.pixels || !Drawable(op.device)) return;
+    if (op.kind == DrawOp::Image && !Drawable(op.imageMatrix)) return;
     op.clip = CurrentClip(g);
     op.box = Intersect(op.box, {0, 0, canvas.width, canvas.height});
     if (op.clip) op.box = Intersect(op.box, op.clip->box);

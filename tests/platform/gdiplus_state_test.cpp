@@ -109,6 +109,23 @@ TEST(GdiplusTransform, WithoutHalfPixelOffsetCoordinatesNamePixelCentres) {
     EXPECT_EQ(WhitePixels(s), Block(2, 2, 4, 4));
 }
 
+TEST(GdiplusTransform, AFlatTransformDrawsNothingAndSpoilsNothingAfterIt) {
+    MemorySurface s(8, 8);
+    {
+        TestGraphics g(s);
+        GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
+        GraphicsState state = 0;
+        GdipSaveGraphics(g, &state);
+        GdipScaleWorldTransform(g, 0, 1);  // a minimised window's canvas scale
+        FillWhite(g, 0, 0, 8, 8);
+        GdipSetClipRect(g, 0, 0, 8, 8, CombineModeIntersect);
+        FillWhite(g, 0, 0, 8, 8);
+        GdipRestoreGraphics(g, state);
+        FillWhite(g, 2, 2, 2, 2);
+    }
+    EXPECT_EQ(WhitePixels(s), Block(2, 2, 4, 4));
+}
+
 TEST(GdiplusState, RestoresTransformClipAndSmoothingLastInFirstOut) {
     MemorySurface s(12, 12);
     {

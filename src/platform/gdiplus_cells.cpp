@@ -42,9 +42,10 @@ struct Cache {
     size_t budget = kDefaultBudget;
 };
 
+// Never destroyed: an image released during static destruction still finds it.
 Cache& TheCache() {
-    static Cache cache;
-    return cache;
+    static Cache* cache = new Cache;
+    return *cache;
 }
 
 size_t LevelBytes(const CellLevel& level) { return static_cast<size_t>(level.width) * level.height * 4; }

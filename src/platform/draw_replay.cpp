@@ -121,9 +121,9 @@ void Stroke(cairo_t* cr, const DrawOp& op) {
 // every bilinear sample stays inside it (pixman's fast path, even mirrored).
 void DrawImage(cairo_t* cr, const DrawOp& op) {
     const CellLevel& level = *op.image;
-    cairo_surface_t* view =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(level.pixels.get()),
-                                            CAIRO_FORMAT_ARGB32, level.width, level.height, level.width * 4);
+    cairo_surface_t* view = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(level.pixels.get()),
+                                                                CAIRO_FORMAT_ARGB32, level.width, level.height,
+                                                                level.width * static_cast<int>(sizeof(uint32_t)));
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(view);
     cairo_pattern_set_filter(pattern, op.filter);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
@@ -139,14 +139,13 @@ void DrawImage(cairo_t* cr, const DrawOp& op) {
 }
 }  // namespace
 
-void ReplayStrip(const std::vector<DrawOp>& ops, uint32_t* pixels, int width, int height, int stride, int y0,
-                 int y1) {
+void ReplayStrip(const std::vector<DrawOp>& ops, uint32_t* pixels, int width, int height, int stride, int y0, int y1) {
     y0 = std::max(0, y0);
     y1 = std::min(height, y1);
     if (y1 <= y0 || width <= 0) return;
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(pixels) + static_cast<size_t>(y0) * stride, CAIRO_FORMAT_RGB24, width,
-        y1 - y0, stride);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels) + static_cast<size_t>(y0) * stride,
+                                            CAIRO_FORMAT_RGB24, width, y1 - y0, stride);
     cairo_surface_set_device_offset(surface, 0, -y0);  // operations speak canvas pixels
     cairo_t* cr = cairo_create(surface);
     const DeviceBox strip{0, y0, width, y1};

@@ -33,7 +33,7 @@ HBITMAP BitmapFromBmp(const uint8_t* bytes, size_t size) {
     if (compression != kUncompressed && !(bits == 32 && compression == kBitFields)) return nullptr;
     if (width <= 0 || width > kMaxSide || height == 0 || height < -kMaxSide || height > kMaxSide) return nullptr;
     const int rows = height < 0 ? -height : height;
-    const size_t stride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
+    const size_t stride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;  // rows padded to 4 bytes
     if (fileHeader) {
         pixelOffset = U32(bytes + kPixelOffsetField);
     } else {

@@ -47,10 +47,10 @@ void CopyClipped(const DcState& state, Canvas& to, const ConstPixelBlock& block,
         const cairo_rectangle_int_t r = Overlap(clip, target);
         auto copyRows = [&](int y0, int y1) {
             for (int y = y0; y < y1; ++y) {
-                const auto* from = reinterpret_cast<const uint32_t*>(
-                                       reinterpret_cast<const unsigned char*>(block.pixels) +
-                                       static_cast<size_t>(y - atY) * block.stride) +
-                                   (r.x - atX);
+                const auto* from =
+                    reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(block.pixels) +
+                                                      static_cast<size_t>(y - atY) * block.stride) +
+                    (r.x - atX);
                 std::memmove(PixelAt(to, r.x, y), from, static_cast<size_t>(r.width) * sizeof(uint32_t));
             }
         };
@@ -61,9 +61,8 @@ void CopyClipped(const DcState& state, Canvas& to, const ConstPixelBlock& block,
             continue;
         }
         const int rows = (r.height + bands - 1) / bands;
-        RunOnWorkers(bands, [&](int band) {
-            copyRows(r.y + band * rows, std::min(r.y + r.height, r.y + (band + 1) * rows));
-        });
+        RunOnWorkers(bands,
+                     [&](int band) { copyRows(r.y + band * rows, std::min(r.y + r.height, r.y + (band + 1) * rows)); });
     }
 }
 
@@ -74,7 +73,8 @@ BOOL Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int 
     if (!from || !to || !from->pixels) return FALSE;
     if (w == 0 || h == 0) return TRUE;
     cairo_rectangle_int_t d, s;
-    if (!DeviceRect(DcMapping(dest->state), x, y, w, h, &d) || !DeviceRect(DcMapping(source->state), sx, sy, sw, sh, &s))
+    if (!DeviceRect(DcMapping(dest->state), x, y, w, h, &d) ||
+        !DeviceRect(DcMapping(source->state), sx, sy, sw, sh, &s))
         return FALSE;
     // Only the part of the source inside its bitmap is copied, to the matching part of the destination.
     const cairo_rectangle_int_t inside = Overlap(s, {0, 0, from->width, from->height});
@@ -96,7 +96,8 @@ BOOL Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int 
         return TRUE;
     }
     const std::vector<cairo_rectangle_int_t> clip = ClipRectangles(dest->state, to->width, to->height);
-    const bool whole = clip.size() == 1 && Overlap(clip[0], d).width == d.width && Overlap(clip[0], d).height == d.height;
+    const bool whole =
+        clip.size() == 1 && Overlap(clip[0], d).width == d.width && Overlap(clip[0], d).height == d.height;
     if (whole && from != to && dest->state.stretchMode == HALFTONE && (d.width != s.width || d.height != s.height)) {
         HalftoneStretch(sourceBlock, {PixelAt(*to, d.x, d.y), d.width, d.height, to->stride});  // no detour
         return TRUE;
@@ -142,8 +143,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
     return Blit(dest, x, y, width, height, source, sx, sy, width, height, rop);
 }
 
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
-                DWORD rop) {
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh, DWORD rop) {
     return Blit(dest, x, y, width, height, source, sx, sy, sw, sh, rop);
 }
 

@@ -191,7 +191,8 @@ BOOL DeleteDC(HDC dc) {
 }
 
 HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height) {
-    if ((reference && !LiveDc(reference)) || width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide)
+    if ((reference && !LiveDc(reference)) || width <= 0 || height <= 0 || width > kMaxBitmapSide ||
+        height > kMaxBitmapSide)
         return nullptr;
     std::shared_ptr<Canvas> canvas = CreateCanvas(width, height);
     if (!canvas) return nullptr;
@@ -207,7 +208,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     GdiObject** slot = nullptr;
     switch (object->kind) {
         case GdiObject::Bitmap:
-            if (dc->window) return nullptr;  // a window DC draws into the window only
+            if (dc->window) return nullptr;                            // a window DC draws into the window only
             if (object->owner && object->owner != dc) return nullptr;  // one DC at a time
             slot = &dc->state.bitmap;
             break;

@@ -48,7 +48,7 @@ Cache& TheCache() {
     return *cache;
 }
 
-size_t LevelBytes(const CellLevel& level) { return static_cast<size_t>(level.width) * level.height * 4; }
+size_t LevelBytes(const CellLevel& level) { return static_cast<size_t>(level.width) * level.height * sizeof(uint32_t); }
 
 // An empty level of `inner` pixels plus the gutter; null when out of memory.
 std::shared_ptr<CellLevel> NewLevel(int innerWidth, int innerHeight) {

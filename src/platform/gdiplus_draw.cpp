@@ -10,7 +10,7 @@ namespace {
 // How far past its points a stroke may reach, in pen widths: half the width,
 // times the mitre limit at the sharpest joins.
 constexpr double kStrokeReach = 5.0;
-constexpr double kEdgeMargin = 1.0;  // anti-aliased edges reach into the next pixel
+constexpr double kEdgeMargin = 1.0;    // anti-aliased edges reach into the next pixel
 constexpr float kCurveTension = 0.5f;  // DrawCurve's cardinal spline
 
 bool Finite(std::initializer_list<REAL> values) {
@@ -138,7 +138,8 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dx, RE
                       static_cast<REAL>(std::min(destY, destY + destH)), static_cast<REAL>(std::fabs(destW)),
                       static_cast<REAL>(std::fabs(destH))};
     const GpRectF& d = op.destination;
-    const GpPointF corners[] = {{d.X, d.Y}, {d.X + d.Width, d.Y}, {d.X, d.Y + d.Height}, {d.X + d.Width, d.Y + d.Height}};
+    const GpPointF corners[] = {
+        {d.X, d.Y}, {d.X + d.Width, d.Y}, {d.X, d.Y + d.Height}, {d.X + d.Width, d.Y + d.Height}};
     op.box = BoundsOf(corners, 4, op.device, kEdgeMargin);
     Record(*graphics, std::move(op));
     return Ok;
@@ -227,8 +228,8 @@ GpStatus GdipDrawLinesI(GpGraphics* graphics, GpPen* pen, const GpPoint* points,
     return StrokeShape(graphics, pen, Polyline(converted.data(), count));
 }
 
-GpStatus GdipDrawBezier(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3,
-                        REAL x4, REAL y4) {
+GpStatus GdipDrawBezier(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4,
+                        REAL y4) {
     return StrokeShape(graphics, pen, Bezier({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}));
 }
 

@@ -1,13 +1,13 @@
 #include "platform/gdiplus_png.h"
 
-#include "platform/pixel_memory.h"
-
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "platform/pixel_memory.h"
 
 namespace {
 constexpr size_t kSignatureSize = 8;
@@ -48,8 +48,7 @@ void Premultiply(uint32_t* row, size_t count) {
             row[i] = 0;
             continue;
         }
-        row[i] = (a << 24) | (Scale((p >> 16) & 0xFF, a) << 16) | (Scale((p >> 8) & 0xFF, a) << 8) |
-                 Scale(p & 0xFF, a);
+        row[i] = (a << 24) | (Scale((p >> 16) & 0xFF, a) << 16) | (Scale((p >> 8) & 0xFF, a) << 8) | Scale(p & 0xFF, a);
     }
 }
 
@@ -83,8 +82,10 @@ __attribute__((noinline)) GpStatus Decode(png_structp png, png_infop info, Decod
     png_read_info(png, info);
     const int passes = RequestArgb(png, info);
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected layout");
-    state->pixels = static_cast<uint32_t*>(AllocatePixels(static_cast<size_t>(width) * height * 4, false));
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * sizeof(uint32_t))
+        png_error(png, "unexpected layout");
+    state->pixels =
+        static_cast<uint32_t*>(AllocatePixels(static_cast<size_t>(width) * height * sizeof(uint32_t), false));
     if (!state->pixels) return OutOfMemory;
     if (passes == 1) {
         // Row by row: each row is premultiplied while it is still in the cache.

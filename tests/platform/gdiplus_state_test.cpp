@@ -93,7 +93,8 @@ TEST(GdiplusTransform, PlacesShapesOnTheExpectedPixelsMirroredOrNot) {
             TestGraphics g(s);
             GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
             for (const Step& step : c.steps)
-                step.scale ? GdipScaleWorldTransform(g, step.x, step.y) : GdipTranslateWorldTransform(g, step.x, step.y);
+                step.scale ? GdipScaleWorldTransform(g, step.x, step.y)
+                           : GdipTranslateWorldTransform(g, step.x, step.y);
             FillWhite(g, 0, 0, 2, 2);
         }
         EXPECT_EQ(WhitePixels(s), c.white) << c.name;

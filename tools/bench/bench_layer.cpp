@@ -24,13 +24,13 @@ constexpr float kCanvasWidth = 1920, kCanvasHeight = 1080;
 
 // The images of the frame, decoded once from the game's own resources.
 struct Images {
-    GpImage* guard = nullptr;    // 1680 x 876, cells 210 x 292
-    GpImage* strike = nullptr;   // 2360 x 867, cells 295 x 289
-    GpImage* flames = nullptr;   // 6 x 4 cells of 256
-    GpImage* smoke = nullptr;    // cells of 144 x 192
-    GpImage* clouds = nullptr;   // 560 x 145
-    GpImage* raven = nullptr;    // cells of 256
-    GpImage* flyer = nullptr;    // cells of 320
+    GpImage* guard = nullptr;   // 1680 x 876, cells 210 x 292
+    GpImage* strike = nullptr;  // 2360 x 867, cells 295 x 289
+    GpImage* flames = nullptr;  // 6 x 4 cells of 256
+    GpImage* smoke = nullptr;   // cells of 144 x 192
+    GpImage* clouds = nullptr;  // 560 x 145
+    GpImage* raven = nullptr;   // cells of 256
+    GpImage* flyer = nullptr;   // cells of 320
 };
 
 GpImage* Decode(int id) {
@@ -246,10 +246,21 @@ void TextLayer(const Buffer& b) {
     SetDCBrushColor(b.dc, RGB(24, 26, 36));
     const RECT bar{0, 0, 960, 71};
     FillRect(b.dc, &bar, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-    const wchar_t* texts[] = {L"01   /   DIE WACHE", L"CPU   /   DER SCHMELZRITTER", L"KESSELZORN", L"54 / 100",
-                              L"36 / 100", L"JUBEL DER BARBARINNEN", L"KAMPFZEIT", L"01:23", L"Sicht verdeckt",
-                              L"G I E S S E R E I    /    A R E N A   I", L"Duell gewonnen", L"KLICKEN   /   REVANCHE",
-                              L"Deine Siege   3     /     CPU   1     /     Remis   0", L"Pause", L"DUELL BEGINNEN"};
+    const wchar_t* texts[] = {L"01   /   DIE WACHE",
+                              L"CPU   /   DER SCHMELZRITTER",
+                              L"KESSELZORN",
+                              L"54 / 100",
+                              L"36 / 100",
+                              L"JUBEL DER BARBARINNEN",
+                              L"KAMPFZEIT",
+                              L"01:23",
+                              L"Sicht verdeckt",
+                              L"G I E S S E R E I    /    A R E N A   I",
+                              L"Duell gewonnen",
+                              L"KLICKEN   /   REVANCHE",
+                              L"Deine Siege   3     /     CPU   1     /     Remis   0",
+                              L"Pause",
+                              L"DUELL BEGINNEN"};
     for (int i = 0; i < 15; ++i) {
         HGDIOBJ old = SelectObject(b.dc, b.fonts[i % 4]);
         SetTextAlign(b.dc, (i % 3 ? TA_CENTER : TA_LEFT) | TA_TOP);
@@ -364,6 +375,12 @@ void LayerDecodeAllImages(benchmark::State& state) {
     state.counters["images"] = static_cast<double>(ids.size());
     state.counters["Mpixel/s"] = benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsRate);
 }
-BENCHMARK(LayerDecodeAllImages)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LayerDecodeAllImages)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

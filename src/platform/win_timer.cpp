@@ -68,6 +68,10 @@ int64_t NextTimerDue() {
 }
 
 bool TakeDueTimer(int64_t now, MSG* msg) {
+    // A clock that stepped back (a replaced one can) must not hold a timer for
+    // the length of the step: no timer is ever due more than a period ahead.
+    for (Timer& t : Timers())
+        if (t.dueNs - now > t.periodNs) t.dueNs = now + t.periodNs;
     Timer* earliest = nullptr;
     for (Timer& t : Timers())
         if (t.dueNs <= now && (!earliest || t.dueNs < earliest->dueNs)) earliest = &t;

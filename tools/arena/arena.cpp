@@ -30,6 +30,9 @@ struct Checker {
     }
 };
 
+// The phase whose rules hold: a pause keeps the state of the phase it interrupted.
+int32_t RulingPhase(const GameState& g) { return g.phase == Pause ? g.phaseBeforePause : g.phase; }
+
 void CheckFighter(const GameState& g, const Fighter& f, Checker& check) {
     const char* name = IsPlayer(g, f) ? "player" : "cpu";
     const double values[] = {f.x,        f.stateTime, f.stateDuration, f.walkPhase, f.moveStartX,
@@ -46,7 +49,7 @@ void CheckFighter(const GameState& g, const Fighter& f, Checker& check) {
     check(!IsFree(f) || f.stateDuration == 0.0f, "Idle, Walk and Parry have no duration");
     const bool known = (f.state >= Idle && f.state <= SpinStrike) || (f.state >= Duck && f.state <= Shoved);
     check(known, "fighter state is a state");
-    if (g.phase == Duel) {
+    if (RulingPhase(g) == Duel) {
         check(IsFree(f) || f.stateTime < f.stateDuration || f.health == 0, "a timed action ends when its time is up");
         check(f.health > 0, "nobody is dead during a duel");
         check(!f.beheaded, "no head is off during a duel");
@@ -59,7 +62,9 @@ void CheckFighter(const GameState& g, const Fighter& f, Checker& check) {
 
 void CheckInvariants(const GameState& g, std::vector<std::string>& broken) {
     Checker check{broken};
-    check(g.phase == Duel || g.phase == Result, "arena runs only duels and results");
+    check(g.phase == Title || g.phase == Duel || g.phase == Pause || g.phase == Result, "phase is a phase");
+    check(g.phaseBeforePause == Duel || g.phaseBeforePause == Result, "a pause returns to a duel or a result");
+    const int32_t phase = RulingPhase(g);
     CheckFighter(g, g.player, check);
     CheckFighter(g, g.cpu, check);
     check(g.cpu.x - g.player.x >= kMinFighterGap - kGapTolerance, "CPU at least 54 right of the player");
@@ -94,17 +99,17 @@ void CheckInvariants(const GameState& g, std::vector<std::string>& broken) {
     check(closingLength >= 0.0f, "ClosingLength() not negative");
     check(g.resultClock >= 0.0f && g.resultClock <= std::fmax(40.0f, closingLength + 1.0f) + 1e-3f,
           "result clock within its cap");
-    check(g.phase == Result || g.resultClock == 0.0f, "the result clock runs only after a duel");
+    check(phase == Result || g.resultClock == 0.0f, "the result clock runs only after a duel");
     check(g.ambientClock >= 0.0f && g.ambientClock < 3600.0f, "ambient clock wrapped into an hour");
     check(g.flashTimer >= -29.0f && g.flashTimer <= 0.32f + 0.01f, "flash cycle within its range");
     check(g.flyerTimer < 8.5f && g.flyerTimer >= -25.0f, "flyer cycle within its range");
-    check(g.phase != Duel || (g.cheerTimer < 4.8f && g.cheerTimer >= -14.0f), "cheering woman's cycle within range");
+    check(phase != Duel || (g.cheerTimer < 4.8f && g.cheerTimer >= -14.0f), "cheering woman's cycle within range");
     check(g.cheer >= 0 && g.cheer <= 100, "cheer within 0..100");
     check(g.carafe[0] == 100 - g.cpu.health, "the player's carafe holds the CPU's lost health");
     check(g.carafe[1] == 100 - g.player.health, "the CPU's carafe holds the player's lost health");
     check(g.dropPhase >= 0 && g.dropPhase <= 2, "drop phase 0..2");
     check(g.dropPhase != 2 || (g.splatLife > 0.0f && g.splatLife <= 5.0f), "a splat lives at most 5 s");
-    check(g.phase != Result || g.dropPhase == 0, "no drop after the duel");
+    check(phase != Result || g.dropPhase == 0, "no drop after the duel");
     check(g.splatContact >= 0 && g.splatContact <= 3, "splat contact bits");
     check(g.gestures.parryHeld == (g.gestures.parryTime > 0.0f), "parry held exactly while its time lasts");
     check(g.gestures.heldButtons >= 0 && g.gestures.heldButtons <= 7, "held buttons are buttons");
@@ -129,6 +134,7 @@ MatchResult RunMatch(const MatchSetup& setup) {
     std::vector<std::string> broken;
     auto checkStep = [&](const char* when) {
         broken.clear();
+        if (g->phase != Duel && g->phase != Result) broken.emplace_back("arena runs only duels and results");
         CheckInvariants(*g, broken);
         for (const std::string& b : broken) {
             ++result.brokenCount;

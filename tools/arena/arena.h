@@ -32,7 +32,8 @@ struct MatchResult {
     int brokenCount = 0;
 };
 
-// Every rule of the state that must hold after any step; appends what broke.
+// Every rule of the state that must hold after any step or message, in every
+// phase (a pause is held to the rules of the phase it interrupted); appends what broke.
 void CheckInvariants(const GameState& g, std::vector<std::string>& broken);
 
 MatchResult RunMatch(const MatchSetup& setup);

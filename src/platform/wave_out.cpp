@@ -29,9 +29,11 @@ struct WaveLayer {
     std::atomic<bool> held{false};
 };
 
+// Never destroyed: SDL's audio thread may still be mixing while the process
+// exits with a device open, and must not find the voices freed under it.
 WaveLayer& Layer() {
-    static WaveLayer layer;
-    return layer;
+    static WaveLayer* layer = new WaveLayer;
+    return *layer;
 }
 
 void MixCallback(void*, Uint8* stream, int bytes) {

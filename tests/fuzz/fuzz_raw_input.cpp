@@ -50,7 +50,8 @@ void ReadBack(HRAWINPUT handle, const std::vector<uint8_t>& packet, uint8_t how)
     if (offered < made) {
         Require(read == kError && size == made, "a short buffer is refused and told the size");
     } else {
-        Require(read == made && std::memcmp(buffer.get(), packet.data(), made) == 0, "a long buffer gets the packet");
+        Require(read == made && (made == 0 || std::memcmp(buffer.get(), packet.data(), made) == 0),
+                "a long buffer gets the packet");
     }
     RAWINPUTHEADER header;
     size = sizeof header;
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (how & 0x80) {
             // A handle nobody made: every read fails without touching memory.
             uint64_t forged = 0;
-            std::memcpy(&forged, packet.data(), std::min<size_t>(packet.size(), sizeof forged));
+            if (!packet.empty()) std::memcpy(&forged, packet.data(), std::min<size_t>(packet.size(), sizeof forged));
             HRAWINPUT bogus = reinterpret_cast<HRAWINPUT>(static_cast<uintptr_t>(forged | 1));
             UINT bytes = 0;
             if (bogus != handle)

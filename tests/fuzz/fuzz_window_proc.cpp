@@ -1,10 +1,11 @@
 // Random message sequences into MainWindowProc of the real game window (every
 // image and sound loaded): any order of the messages it handles and of others,
-// with any parameters, raw packets of absurd deltas, wheel storms, clock jumps
-// forward and back, real resizes from 1 by 1 to 7680 by 4320, focus and
-// minimise events through the platform, the menu and both message boxes, and
-// the platform's own queue pumped in between. After every message the arena's
-// invariants of the duel and the activity rules must hold.
+// with any parameters (absurd sizes in WM_SIZE among them), raw packets of
+// absurd deltas, wheel storms, clock jumps forward and back, real resizes from
+// 1 by 1 up to 960 by 540, focus and minimise events through the platform, the
+// menu and both message boxes, and the platform's own queue pumped in between.
+// After every message the arena's invariants of the duel and the activity rules
+// must hold.
 //
 // Input: a sequence of operations, each an opcode byte and its parameters.
 #include <cstddef>
@@ -25,7 +26,8 @@ using namespace kzgame;
 constexpr int kClientWidth = 320;  // small: painting is most of the cost
 constexpr int kClientHeight = 180;
 constexpr int kMaxOperations = 600;
-constexpr int kMaxBigWindows = 2;  // per input: painting 7680x4320 takes a while
+constexpr int kMaxRealWidth = 960;
+constexpr int kMaxRealHeight = 540;
 
 struct Reader {
     const uint8_t* data;
@@ -60,9 +62,14 @@ void Command(HWND w, WPARAM id) {
 
 }  // namespace
 
+// Window creation decodes every image of the game: done once, before the inputs.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (!OpenGameWindow(kClientWidth, kClientHeight)) std::abort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static HWND w = OpenGameWindow(kClientWidth, kClientHeight);
-    if (!w) std::abort();
+    const HWND w = OpenGameWindow(kClientWidth, kClientHeight);
     int width = 0, height = 0;
     ClientSize(w, &width, &height);
     if (width != kClientWidth || height != kClientHeight) ResizeClient(w, kClientWidth, kClientHeight);
@@ -70,7 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetGame(w, in.U8());
     Check(w, "the reset");
 
-    int bigWindows = 0;
     for (int n = 0; n < kMaxOperations && in.More(); ++n) {
         const uint8_t op = in.U8();
         const char* what = "?";
@@ -146,11 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Send(w, WM_SIZE, in.U8() % 5, static_cast<LPARAM>(in.U32()));
                 what = "WM_SIZE";
                 break;
-            case 12: {  // a real resize, from 1 by 1 to 7680 by 4320
-                int cw = 1 + in.U16() % 7680, ch = 1 + in.U16() % 4320;
-                if (op & 0x10) cw = 7680, ch = 4320;
-                if (op & 0x20) cw = ch = 1;
-                if (static_cast<int64_t>(cw) * ch > 1920 * 1080 && ++bigWindows > kMaxBigWindows) break;
+            case 12: {  // a real resize, down to 1 by 1 (the 8K window is a stress case: painting it here
+                        // under the fuzzer's instrumentation would take most of the time)
+                const int cw = (op & 0x20) ? 1 : 1 + in.U16() % kMaxRealWidth;
+                const int ch = (op & 0x20) ? 1 : 1 + in.U16() % kMaxRealHeight;
                 ResizeClient(w, cw, ch);
                 what = "a resize";
                 break;

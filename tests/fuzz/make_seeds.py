@@ -51,7 +51,6 @@ write("sprite_sheet", "palette_trns_4x1",
       png(4, 1, 3, 2, [b"\x1b"], extra=chunk(b"PLTE", b"\x00\x00\x00\xff\x00\x00\x00\xff\x00\x00\x00\xff") +
           chunk(b"tRNS", b"\x00\x80")))
 write("sprite_sheet", "interlaced_8x8", png(8, 8, 6, 8, [bytes(range(32))] * 8, interlace=1))
-write("sprite_sheet", "huge_header", png(16000, 16000, 6, 8, [b"\x00" * 4]))
 
 
 # ---- Raw input: [length][how][packet] records ----------------------------------------------

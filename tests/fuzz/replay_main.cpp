@@ -18,6 +18,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -90,6 +91,7 @@ Bytes Mutate(const std::vector<Bytes>& seeds, std::mt19937& rng) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     long mutations = 0;
     std::vector<std::filesystem::path> files;
     for (int i = 1; i < argc; ++i) {

@@ -1,0 +1,59 @@
+#!/bin/bash
+# Runs every libFuzzer target of a fuzz build for a bounded time.
+#
+#   run.sh FUZZ_BUILD_DIR SECONDS_PER_TARGET ASSET_DIR [FINDINGS_DIR]
+#
+# The window procedure's target gets twice the time, plus a minute for its
+# start-up (it creates the game's window, which decodes every image under the
+# sanitizers' instrumentation).
+# Each target starts from a scratch corpus: its seeds from seeds/ plus, for the
+# sound and picture targets, some of the game's own recordings and pictures. A
+# crash, leak, timeout or broken invariant fails the run; the input that caused
+# it is kept in FINDINGS_DIR (default: FUZZ_BUILD_DIR/findings) for replaying:
+#   FUZZ_BUILD_DIR/tests/fuzz/kz_fuzz_TARGET FINDINGS_DIR/TARGET-crash-...
+set -u
+build=$1
+seconds=$2
+assets=$3
+findings=${4:-$build/findings}
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$findings"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:${ASAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$here/../sanitizer/lsan.supp:${LSAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+
+failed=0
+printf '%-14s %10s %8s %s\n' target executions corpus result
+for target in wave sprite_sheet raw_input window_proc; do
+    program=$build/tests/fuzz/kz_fuzz_$target
+    [ -x "$program" ] || { echo "fuzz: $program is missing" >&2; exit 2; }
+    corpus=$scratch/$target
+    mkdir -p "$corpus"
+    cp "$here/seeds/$target/"* "$corpus/"
+    case $target in
+        wave) cp "$assets/204_hit.wav" "$assets/202_swing_a.wav" "$assets/210_cpu_hurt_a.wav" "$corpus/" ;;
+        sprite_sheet) cp "$assets/icon_16.png" "$assets/icon_48.png" "$assets/drop.png" "$corpus/" ;;
+    esac
+    max_len=4096
+    [ "$target" = wave ] || [ "$target" = sprite_sheet ] && max_len=65536
+    log=$scratch/$target.log
+    total=$seconds
+    [ "$target" = window_proc ] && total=$((seconds * 2 + 60))
+    "$program" -max_total_time="$total" -timeout=120 -rss_limit_mb=4096 -max_len=$max_len \
+        -print_final_stats=1 -artifact_prefix="$findings/$target-" "$corpus" >"$log" 2>&1
+    code=$?
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -n1)
+    size=$(ls "$corpus" | wc -l)
+    if [ "$code" -eq 0 ]; then
+        result=clean
+    else
+        result="FAILED (exit $code)"
+        failed=1
+        grep -E 'ERROR|runtime error|broken|SUMMARY|Test unit written' "$log" | head -n 12 >&2
+    fi
+    printf '%-14s %10s %8s %s\n' "$target" "${runs:-?}" "$size" "$result"
+done
+exit $failed

@@ -554,13 +554,22 @@ int Audio(const char* rawPath, const std::string& dir) {
         const long from = w * window;
         return Signal(sounding.begin() + from, sounding.begin() + from + window);
     };
-    // Each window is fitted where the loops are expected, and searched near
-    // there (or, once lost for two seconds, anywhere) when that does not hold.
+    // Each window is fitted where the loops are expected: a loop plays on from
+    // where it was, so a window that does not show it clearly (a loud cue that
+    // resembles it can hide it) keeps to that track. A loop is moved only where
+    // another position explains the window far better, and the music is taken
+    // for stopped only where the ambience alone explains everything.
     long ambienceNext = 0, musicNext = 0, ambienceLost = 0, musicLost = 0;
-    auto near = [](double gain) { return std::fabs(gain - 1) < 0.2; };
+    bool musicPlaying = true;
+    auto plays = [](double gain) { return gain > 0.5 && gain < 1.5; };
     auto find = [&](const Loop& loop, const Signal& target, long next, long lost) {
         return lost > 8 ? BestLoopPosition(loop, target, 0, static_cast<long>(loop.samples.size()))
                         : BestLoopPosition(loop, target, next - window, 2 * window + 1);
+    };
+    auto without = [&](const Signal& target, const Loop& loop, long at) {
+        Signal rest = target;
+        for (long i = 0; i < window; ++i) rest[static_cast<size_t>(i)] -= LoopSample(loop, at + i);
+        return rest;
     };
     for (long w = 0; w < windows; ++w) {
         Fit& fit = fits[static_cast<size_t>(w)];
@@ -569,29 +578,36 @@ int Audio(const char* rawPath, const std::string& dir) {
         long ambienceAt = ambienceNext, musicAt = musicNext;
         double ambienceGain = 0, musicGain = 0;
         FitLoops(ambience, ambienceAt, music, musicAt, piece, &ambienceGain, &musicGain);
-        if (!near(ambienceGain)) {
-            ambienceAt = find(ambience, piece, ambienceNext, ambienceLost);
-            FitLoops(ambience, ambienceAt, music, musicAt, piece, &ambienceGain, &musicGain);
+        if (!plays(ambienceGain)) {
+            const long a = find(ambience, piece, ambienceNext, ambienceLost);
+            double ga = 0, gm = 0;
+            FitLoops(ambience, a, music, musicAt, piece, &ga, &gm);
+            if (std::fabs(ga - 1) < 0.1) ambienceAt = a, ambienceGain = ga, musicGain = gm;
         }
-        Signal rest = piece;
-        for (long i = 0; i < window; ++i) rest[static_cast<size_t>(i)] -= LoopSample(ambience, ambienceAt + i);
-        if (near(ambienceGain) && !near(musicGain)) {  // the music stopped, or plays from elsewhere
+        const Signal rest = without(piece, ambience, ambienceAt);
+        const double restEnergy = Energy(rest, 0, rest.size());
+        bool musicSeen = plays(musicGain), musicOff = false;
+        if (!musicSeen) {
             const long m = find(music, rest, musicNext, musicLost);
-            double a = 0, g = 0;
-            FitLoops(ambience, ambienceAt, music, m, piece, &a, &g);
-            if (near(a) && near(g)) musicAt = m, ambienceGain = a, musicGain = g;
+            double ga = 0, gm = 0;
+            FitLoops(ambience, ambienceAt, music, m, piece, &ga, &gm);
+            const Signal there = without(rest, music, m), expected = without(rest, music, musicNext);
+            if (std::fabs(gm - 1) < 0.1 && Energy(there, 0, there.size()) < 0.5 * Energy(expected, 0, expected.size())) {
+                musicAt = m, musicSeen = true;
+            } else if (restEnergy < 1e-3 * energy) {
+                musicOff = true;
+            }
         }
-        fit.ambienceOn = near(ambienceGain);
-        fit.musicOn = fit.ambienceOn && near(musicGain);
-        // Music off only where the ambience alone explains everything; where
-        // cues sound too it may just not have been found, and plays on.
-        const bool musicOff = fit.ambienceOn && !fit.musicOn && Energy(rest, 0, rest.size()) < 1e-3 * energy;
+        if (musicSeen) musicPlaying = true;
+        if (musicOff) musicPlaying = false;
+        fit.ambienceOn = true;
+        fit.musicOn = musicPlaying;
         fit.ambienceAt = ambienceAt;
         fit.musicAt = musicAt;
-        ambienceLost = fit.ambienceOn ? 0 : ambienceLost + 1;
-        musicLost = fit.musicOn || musicOff ? 0 : musicLost + 1;
+        ambienceLost = plays(ambienceGain) ? 0 : ambienceLost + 1;
+        musicLost = musicSeen || musicOff ? 0 : musicLost + 1;
         ambienceNext = ambienceAt + window;
-        if (!musicOff) musicNext = musicAt + window;
+        if (musicPlaying) musicNext = musicAt + window;
     }
     // Where a loud cue hid a loop: between two windows in which both loops were
     // found, if both went on without a break (the music switch untouched), they

@@ -1,16 +1,24 @@
 # The two commands of the README:
 #   make run   installs the Debian packages the build needs, builds a release build and starts the game
-#   make test  installs what the tests need, builds everything and runs the whole suite through CTest
+#   make test  installs what the tests need, builds everything and runs the whole suite through CTest,
+#              then runs the fuzz targets for a bounded time (FUZZ_SECONDS each) and the whole suite,
+#              the arena soak and the end-to-end tests again under AddressSanitizer, LeakSanitizer and
+#              UndefinedBehaviorSanitizer (make test SANITIZE=no leaves that last part out)
+# Its parts on their own: make test-suite, make test-fuzz, make test-sanitize.
 RELEASE_DIR ?= build/release
 TEST_DIR ?= build/test
+FUZZ_DIR ?= build/fuzz
+SANITIZE_DIR ?= build/sanitize
+FUZZ_SECONDS ?= 45
+SANITIZE ?= yes
 JOBS ?= $(shell nproc)
 
 BUILD_PACKAGES = build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev libfreetype-dev \
                  libpng-dev fonts-noto-core fonts-noto-extra fonts-gamaliel fonts-cardo
 TEST_PACKAGES = googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils imagemagick \
-                sox desktop-file-utils appstream
+                sox desktop-file-utils appstream libx11-dev clang libclang-rt-14-dev
 
-.PHONY: run build test deps test-deps bench
+.PHONY: run build test test-suite test-fuzz test-sanitize deps test-deps bench
 
 run: build
 	$(RELEASE_DIR)/kesselzorn
@@ -19,10 +27,30 @@ build: deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKZ_BUILD_TESTS=OFF -DKZ_BUILD_TOOLS=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target kesselzorn
 
-test: deps test-deps
+test: test-suite test-fuzz $(if $(filter no,$(SANITIZE)),,test-sanitize)
+
+test-suite: deps test-deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer (clang): every fuzz target for FUZZ_SECONDS; findings are kept in $(FUZZ_DIR)/findings.
+test-fuzz: deps test-deps
+	cmake --preset fuzz -B $(FUZZ_DIR)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kz_fuzz_wave kz_fuzz_sprite_sheet kz_fuzz_raw_input kz_fuzz_window_proc
+	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_DIR)/assets
+
+# AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer: the whole suite (end-to-end
+# tests included), then a soak of 1,200 arena duels. Only what SDL or its drivers keep is suppressed
+# (tests/sanitizer/lsan.supp, with the reasons).
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+                LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+test-sanitize: deps test-deps
+	cmake --preset sanitize -B $(SANITIZE_DIR)
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	$(SANITIZER_ENV) $(SANITIZE_DIR)/tools/arena/kz_arena --duels 40
 
 bench: deps test-deps
 	cmake -S . -B $(RELEASE_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -41,7 +41,7 @@ test-fuzz: deps test-deps
 	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_DIR)/assets
 
 # AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer: the whole suite (end-to-end
-# tests included), then a soak of 1,200 arena duels. Only what SDL or its drivers keep is suppressed
+# tests included), then a soak of about 10,000 arena duels. Only what SDL or its drivers keep is suppressed
 # (tests/sanitizer/lsan.supp, with the reasons).
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
@@ -50,7 +50,7 @@ test-sanitize: deps test-deps
 	cmake --preset sanitize -B $(SANITIZE_DIR)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
-	$(SANITIZER_ENV) $(SANITIZE_DIR)/tools/arena/kz_arena --duels 40
+	$(SANITIZER_ENV) $(SANITIZE_DIR)/tools/arena/kz_arena --duels 334
 
 bench: deps test-deps
 	cmake -S . -B $(RELEASE_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release

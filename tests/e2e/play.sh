@@ -183,8 +183,9 @@ stage "DUELL BEGINNEN starts a duel"
 moves() {  # moves DX DY COUNT: a shell command making one burst of relative motion
     echo "for i in \$(seq $3); do xdotool mousemove_relative -- $1 $2; sleep 0.015; done"
 }
-# Where the next strike should be heard: the audio written so far, in samples.
-mark() { echo "$1 $(($(stat -c %s "$raw") / 2))" >>"$E2E_TMP/marks"; }
+# Where the next strike should be heard: the audio written so far, in samples
+# (kept in the marks file once the strike has been seen).
+mark() { LAST_MARK="$1 $(($(stat -c %s "$raw") / 2))"; }
 away() { above "$(burst_first teal_x)" 300 && echo -1 || echo 1; }  # toward the freer side
 differs() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !((a - b) > d || (b - a) > d) }'; }
 # Did the player's accents move, turn or hide during the burst (a new pose)?
@@ -274,12 +275,14 @@ for round in $(seq 12); do
     for s in "${pending[@]}"; do
         ensure_duel
         sleep 0.3
+        LAST_MARK=""
         try_"$s"
         result=$?
         cp "$E2E_TMP/burst" "$E2E_SCREENS/play_burst_$s.txt"
         tries[$s]=$((${tries[$s]:-0} + 1))
         case $result in
-            0) stage "$s (seen in the picture after ${tries[$s]} tries)" ;;
+            0) stage "$s (seen in the picture after ${tries[$s]} tries)"
+               [ -n "${LAST_MARK:-}" ] && echo "$LAST_MARK" >>"$E2E_TMP/marks" ;;
             1) e2e_fail "$s had no visible effect: $(cat "$E2E_TMP/burst")" ;;
             *) [ "${tries[$s]}" -ge 6 ] && e2e_fail "$s was disturbed six times: $(cat "$E2E_TMP/burst")"
                left_over+=("$s") ;;
@@ -382,6 +385,7 @@ stage "Alt+F4 closes with exit code 0"
 cp "$raw" "$E2E_SCREENS/play_audio.raw"   # kept for a second look
 "$check" audio "$raw" "$assets" >"$E2E_TMP/audio" || e2e_fail "the sound could not be analysed"
 cp "$E2E_TMP/audio" "$E2E_SCREENS/play_audio.txt"
+touch "$E2E_TMP/marks"
 cp "$E2E_TMP/marks" "$E2E_SCREENS/play_marks.txt"
 fact() { grep "^$1=" "$E2E_TMP/audio" | cut -d= -f2 | cut -d' ' -f1; }
 cue_times() { grep "^cue.$1=" "$E2E_TMP/audio" | sed -n 's/.* at //p' | tr ',' ' '; }

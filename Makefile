@@ -12,6 +12,8 @@ SANITIZE_DIR ?= build/sanitize
 FUZZ_SECONDS ?= 45
 SANITIZE ?= yes
 JOBS ?= $(shell nproc)
+# Under the sanitizers every test process holds the game's decoded images at several times their size.
+SANITIZE_JOBS ?= $(shell n=$(JOBS); echo $$((n < 4 ? n : 4)))
 
 BUILD_PACKAGES = build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev libfreetype-dev \
                  libpng-dev fonts-noto-core fonts-noto-extra fonts-gamaliel fonts-cardo
@@ -49,7 +51,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initial
 test-sanitize: deps test-deps
 	cmake --preset sanitize -B $(SANITIZE_DIR)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(SANITIZE_JOBS)
 	$(SANITIZER_ENV) $(SANITIZE_DIR)/tools/arena/kz_arena --duels 334
 
 bench: deps test-deps

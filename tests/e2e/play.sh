@@ -383,12 +383,11 @@ stage "Alt+F4 closes with exit code 0"
 
 # ---- What was heard ---------------------------------------------------------------------------------
 cp "$raw" "$E2E_SCREENS/play_audio.raw"   # kept for a second look
-"$check" audio "$raw" "$assets" >"$E2E_TMP/audio" || e2e_fail "the sound could not be analysed"
-cp "$E2E_TMP/audio" "$E2E_SCREENS/play_audio.txt"
 touch "$E2E_TMP/marks"
 cp "$E2E_TMP/marks" "$E2E_SCREENS/play_marks.txt"
+"$check" audio "$raw" "$assets" "$E2E_TMP/marks" >"$E2E_TMP/audio" || e2e_fail "the sound could not be analysed"
+cp "$E2E_TMP/audio" "$E2E_SCREENS/play_audio.txt"
 fact() { grep "^$1=" "$E2E_TMP/audio" | cut -d= -f2 | cut -d' ' -f1; }
-cue_times() { grep "^cue.$1=" "$E2E_TMP/audio" | sed -n 's/.* at //p' | tr ',' ' '; }
 timeline=$(fact timeline)
 # The title: ambience and music, then (B) the ambience alone for a while, then
 # (B) both again, then (M) silence, then sound again.
@@ -399,21 +398,11 @@ echo "$timeline" | grep -Eq '^[mM?]{4,}[aA?]*a{6,}[aA?]*[mM?]*m[mM?]*\.{6,}\.*[m
 [ "$(fact cue.player_death)" -ge 1 ] || [ "$(fact cue.cpu_death)" -ge 1 ] || e2e_fail "no death cue at all"
 # Each strike the script made is heard: the swing for the left and right
 # buttons, the player's own strike cue for the middle button and the chord.
-heard_after() {  # heard_after CUE SAMPLE: a cue of that kind within 1 s after the sample
-    local t
-    for t in $(cue_times "$1"); do
-        awk -v t="$t" -v s="$2" 'BEGIN { exit !(t >= s / 22050 - 0.1 && t <= s / 22050 + 1.0) }' && return 0
-    done
-    return 1
-}
-while read -r name at; do
-    case $name in
-        left | right) cue=swing ;;
-        middle | both) cue=player_strike ;;
-        *) continue ;;
-    esac
-    heard_after "$cue" "$at" || e2e_fail "the $name strike at $(awk -v s="$at" 'BEGIN { print s / 22050 }') s was not heard ($cue)"
-done <"$E2E_TMP/marks"
+grep '^strike\.' "$E2E_TMP/audio" >&2 || true
+[ "$(grep -c '^strike\.' "$E2E_TMP/audio")" -eq "$(wc -l <"$E2E_TMP/marks")" ] ||
+    e2e_fail "not every strike made was looked for in the sound"
+! grep -q '^strike\..*=missing' "$E2E_TMP/audio" ||
+    e2e_fail "a strike was not heard: $(grep '^strike\..*=missing' "$E2E_TMP/audio" | tr '\n' ' ')"
 stage "sound: loops, B, M, a duel-start cue per duel, the strikes' cues and a death cue"
 
 e2e_log "play: all ${#STAGES[@]} stages passed"

@@ -6,7 +6,9 @@
 //                                                MS apart; one line of facts each, with the
 //                                                change around the player since the first
 //   kz_play_check facts FILE.png STRIP           the facts of a saved screenshot
-//   kz_play_check audio OUTPUT.raw ASSET_DIR     what the program played (disk audio driver)
+//   kz_play_check audio OUTPUT.raw ASSET_DIR [MARKS]
+//                                                what the program played (disk audio driver);
+//                                                with MARKS, whether each strike made was heard
 //
 // WINDOW is an X window id; STRIP the height of the menu strip above the client
 // area in the window's picture. Facts are coarse properties of the game's
@@ -506,12 +508,71 @@ std::string RecordingPath(const std::string& dir, int id) {
     return dir + "/" + std::to_string(id) + "_" + kNames.at(id) + ".wav";
 }
 
+// A cue's recording: its opening (the first 0.1 s, by which it is known) and the whole.
+struct Template {
+    int cue;
+    Signal samples;  // the opening
+    double self;     // the opening's energy
+    Signal whole;
+};
+
+// The strikes the script made (MARKS: one "name sample" line each, the sample
+// being where the output stood when the button went down): for each, whether
+// its cue sounds within kStrikeLate after the mark. The cue search above counts
+// every cue greedily, so a swing laid over another loud cue can go uncounted;
+// here the strike's own cue is looked for where it must be, by its normalised
+// correlation with what the loops do not explain. One line per strike:
+//   strike.NAME=heard T (counted|matched, similarity S)   or   strike.NAME=missing ...
+constexpr double kStrikeEarly = 0.1, kStrikeLate = 1.5, kStrikeSimilarity = 0.6;
+void ReportStrikes(const char* marksPath, const Signal& loopFree, const std::vector<Template>& templates,
+                   const std::vector<std::vector<double>>& found) {
+    std::ifstream marks(marksPath);
+    std::string name;
+    long at = 0;
+    while (marks >> name >> at) {
+        const char* cueName = name == "left" || name == "right" ? "swing" : "player_strike";
+        size_t cue = 0;
+        while (std::strcmp(kCues[cue].name, cueName) != 0) ++cue;
+        const double t0 = static_cast<double>(at) / kRate;
+        const auto counted = std::find_if(found[cue].begin(), found[cue].end(),
+                                          [&](double t) { return t >= t0 - kStrikeEarly && t <= t0 + kStrikeLate; });
+        if (counted != found[cue].end()) {
+            std::printf("strike.%s=heard %.2f (counted)\n", name.c_str(), *counted);
+            continue;
+        }
+        const long from = std::max(0L, at - static_cast<long>(kStrikeEarly * kRate));
+        const long to = std::min(static_cast<long>(loopFree.size()), at + static_cast<long>(kStrikeLate * kRate));
+        double best = 0, bestAt = 0;
+        for (const Template& t : templates) {
+            if (t.cue != static_cast<int>(cue) || to - from < static_cast<long>(t.samples.size())) continue;
+            const Signal data(loopFree.begin() + from, loopFree.begin() + to);
+            const Signal corr = CrossCorrelate(data, t.samples);
+            double there = Energy(data, 0, t.samples.size());
+            for (size_t p = 0; p < corr.size(); ++p) {
+                if (p > 0) there += data[p + t.samples.size() - 1] * data[p + t.samples.size() - 1] - data[p - 1] * data[p - 1];
+                const double similarity = corr[p] / std::sqrt(t.self * std::max(there, 1e-9));
+                if (similarity > best) best = similarity, bestAt = static_cast<double>(from + static_cast<long>(p)) / kRate;
+            }
+        }
+        if (best >= kStrikeSimilarity) {
+            std::printf("strike.%s=heard %.2f (matched, similarity %.2f)\n", name.c_str(), bestAt, best);
+            continue;
+        }
+        std::printf("strike.%s=missing: best similarity %.2f at %.2f; cues counted near %.2f:", name.c_str(), best,
+                    bestAt, t0);
+        for (size_t c = 0; c < std::size(kCues); ++c)
+            for (double t : found[c])
+                if (t >= t0 - 1 && t <= t0 + 2) std::printf(" %s@%.2f", kCues[c].name, t);
+        std::printf("\n");
+    }
+}
+
 // The timeline, one letter per window of 0.25 s:
 //   .  silence (every sample 0)
 //   a  the ambient loop alone           m  ambience and music
 //   A  the ambient loop and cues        M  ambience, music and cues
 //   ?  nothing the loops explain
-int Audio(const char* rawPath, const std::string& dir) {
+int Audio(const char* rawPath, const std::string& dir, const char* marksPath) {
     Signal out;
     Loop ambience, music;
     if (!ReadSamples(rawPath, 0, &out) || !ReadSamples(RecordingPath(dir, 201), 44, &ambience.samples) ||
@@ -682,12 +743,6 @@ int Audio(const char* rawPath, const std::string& dir) {
     // 0.1 s: the opening that takes away the most energy at its own level (gain
     // near 1) marks a cue, which is then taken out, and the search repeats until
     // no opening explains at least a fifth of what sounds there.
-    struct Template {
-        int cue;
-        Signal samples;  // the opening
-        double self;
-        Signal whole;
-    };
     std::vector<Template> templates;
     const size_t length = kRate / 10;
     for (size_t c = 0; c < std::size(kCues); ++c)
@@ -702,6 +757,7 @@ int Audio(const char* rawPath, const std::string& dir) {
             const double self = Energy(opening, 0, length);
             if (self > 0) templates.push_back({static_cast<int>(c), std::move(opening), self, std::move(recording)});
         }
+    const Signal loopFree = residual;  // kept for the strikes' own search below
     std::vector<std::vector<double>> found(std::size(kCues));
     const size_t chunk = kRate;
     for (size_t start = 0; start + length <= residual.size(); start += chunk) {
@@ -748,6 +804,7 @@ int Audio(const char* rawPath, const std::string& dir) {
         for (size_t i = 0; i < times.size(); ++i) std::printf("%s%.2f", i ? "," : " at ", times[i]);
         std::printf("\n");
     }
+    if (marksPath) ReportStrikes(marksPath, loopFree, templates, found);
     return 0;
 }
 
@@ -768,9 +825,9 @@ int main(int argc, char** argv) {
         PrintFacts(Measure(img, std::atoi(argv[3])));
         return 0;
     }
-    if (mode == "audio" && argc == 4) return Audio(argv[2], argv[3]);
+    if (mode == "audio" && (argc == 4 || argc == 5)) return Audio(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
     std::fprintf(stderr,
                  "usage: kz_play_check look WINDOW STRIP OUT.png | burst WINDOW STRIP COUNT MS [COMMAND] | "
-                 "facts FILE.png STRIP | audio OUTPUT.raw ASSET_DIR\n");
+                 "facts FILE.png STRIP | audio OUTPUT.raw ASSET_DIR [MARKS]\n");
     return 2;
 }

@@ -196,21 +196,30 @@ pose_changed() {
         differs "$(burst_min teal_y)" "$y0" 3 || differs "$(burst_max teal_y)" "$y0" 3 ||
         differs "$(burst_min teal_n)" "$n0" $((n0 / 16)) || differs "$(burst_max teal_n)" "$n0" $((n0 / 16))
 }
+# A try starts from a player standing still for a few frames: free to act, with
+# no move of its own still running (a slow machine can stretch the last one into
+# the next try, where a click or a wheel notch would then be refused).
+settled() {
+    burst 4 60 true
+    burst_undisturbed && ! pose_changed
+}
 # try_STAGE: 0 passed, 1 not seen, 2 disturbed (try again)
 try_walk() {
     local d
-    burst 1 10 true
+    settled || return 2
     d=$(away)
     burst 8 70 "$(moves $((d * 20)) 0 8)"
     burst_undisturbed || return 2
     awk -v a="$(burst_first teal_x)" -v b="$(burst_last teal_x)" -v d="$d" 'BEGIN { exit !((b - a) * d > 15) }'
 }
 try_jump() {
+    settled || return 2
     burst 12 60 "$(moves 0 -30 4)"
     burst_undisturbed || return 2
     differs "$(burst_min teal_y)" "$(burst_first teal_y)" 40
 }
 try_duck() {
+    settled || return 2
     burst 12 60 "$(moves 0 30 4)"
     burst_undisturbed || return 2
     awk -v y0="$(burst_first teal_y)" -v hi="$(burst_max teal_y)" -v lo="$(burst_min teal_y)" \
@@ -219,7 +228,7 @@ try_duck() {
 }
 try_roll() {
     local d
-    burst 1 10 true
+    settled || return 2
     d=$(away)
     burst 12 60 "$(moves $((d * 30)) 30 4)"
     burst_undisturbed || return 2
@@ -227,6 +236,7 @@ try_roll() {
         -v x1="$(burst_last teal_x)" -v d="$d" 'BEGIN { exit !(hi - y0 > 25 && (x1 - x0) * d > 60) }'
 }
 strike() {  # strike NAME COMMAND
+    settled || return 2
     mark "$1"
     burst 12 60 "$2"
     burst_undisturbed || return 2
@@ -240,7 +250,7 @@ try_both() { strike both "xdotool mousedown 1 mousedown 3 sleep 0.04 mouseup 1 m
 # ended, the same motion walks.
 try_wheel() {
     local d
-    burst 1 10 true
+    settled || return 2
     d=$(away)
     burst 6 70 "xdotool click 4; $(moves $((d * 20)) 0 6)"
     burst_undisturbed || return 2

@@ -199,9 +199,33 @@ pose_changed() {
 # A try starts from a player standing still for a few frames: free to act, with
 # no move of its own still running (a slow machine can stretch the last one into
 # the next try, where a click or a wheel notch would then be refused).
+# Standing still is not enough (a recoil holds its pose for a while): the
+# player's accents must also sit as high as they do in guard, which the first
+# try of the first duel learns (the duel has just begun: the player stands in
+# guard, the CPU far away). Their count is no guide: blood on the armour hides
+# some of them for the rest of the duel.
+GUARD_Y=""
 settled() {
     burst 4 60 true
-    burst_undisturbed && ! pose_changed
+    if ! burst_undisturbed || pose_changed; then
+        e2e_log "not settled: moving or hit"
+        return 1
+    fi
+    [ -n "$GUARD_Y" ] || GUARD_Y=$(burst_last teal_y)
+    if differs "$(burst_last teal_y)" "$GUARD_Y" 1.5; then
+        e2e_log "not settled: not in guard (accents at y=$(burst_last teal_y), in guard $GUARD_Y)"
+        return 1
+    fi
+}
+# A fair try: undisturbed, and the player was still in guard when the input
+# went out (on a loaded machine the CPU can land a blow between the check above
+# and the input; the recoil then refuses it).
+fair_try() {
+    burst_undisturbed || return 1
+    if differs "$(burst_first teal_y)" "$GUARD_Y" 1.5; then
+        e2e_log "disturbed: no longer in guard when the input went out"
+        return 1
+    fi
 }
 # try_STAGE: 0 passed, 1 not seen, 2 disturbed (try again)
 try_walk() {
@@ -209,19 +233,19 @@ try_walk() {
     settled || return 2
     d=$(away)
     burst 8 70 "$(moves $((d * 20)) 0 8)"
-    burst_undisturbed || return 2
+    fair_try || return 2
     awk -v a="$(burst_first teal_x)" -v b="$(burst_last teal_x)" -v d="$d" 'BEGIN { exit !((b - a) * d > 15) }'
 }
 try_jump() {
     settled || return 2
     burst 12 60 "$(moves 0 -30 4)"
-    burst_undisturbed || return 2
+    fair_try || return 2
     differs "$(burst_min teal_y)" "$(burst_first teal_y)" 40
 }
 try_duck() {
     settled || return 2
     burst 12 60 "$(moves 0 30 4)"
-    burst_undisturbed || return 2
+    fair_try || return 2
     awk -v y0="$(burst_first teal_y)" -v hi="$(burst_max teal_y)" -v lo="$(burst_min teal_y)" \
         -v x0="$(burst_first teal_x)" -v x1="$(burst_last teal_x)" \
         'BEGIN { exit !(hi - y0 > 15 && y0 - lo < 10 && (x1 - x0) ^ 2 < 400) }'
@@ -231,7 +255,7 @@ try_roll() {
     settled || return 2
     d=$(away)
     burst 12 60 "$(moves $((d * 30)) 30 4)"
-    burst_undisturbed || return 2
+    fair_try || return 2
     awk -v y0="$(burst_first teal_y)" -v hi="$(burst_max teal_y)" -v x0="$(burst_first teal_x)" \
         -v x1="$(burst_last teal_x)" -v d="$d" 'BEGIN { exit !(hi - y0 > 25 && (x1 - x0) * d > 60) }'
 }
@@ -239,8 +263,17 @@ strike() {  # strike NAME COMMAND
     settled || return 2
     mark "$1"
     burst 12 60 "$2"
-    burst_undisturbed || return 2
-    pose_changed
+    fair_try || return 2
+    struck
+}
+# A strike swings the player's body well away from its guard: its accents move
+# by more than the few pixels of a recoil's end settling back into guard.
+struck() {
+    local x0 y0 n0
+    x0=$(burst_first teal_x) y0=$(burst_first teal_y) n0=$(burst_first teal_n)
+    differs "$(burst_min teal_x)" "$x0" 6 || differs "$(burst_max teal_x)" "$x0" 6 ||
+        differs "$(burst_min teal_y)" "$y0" 5 || differs "$(burst_max teal_y)" "$y0" 5 ||
+        differs "$(burst_min teal_n)" "$n0" $((n0 / 8)) || differs "$(burst_max teal_n)" "$n0" $((n0 / 8))
 }
 try_left() { strike left "xdotool click 1"; }
 try_right() { strike right "xdotool click 3"; }
@@ -253,11 +286,11 @@ try_wheel() {
     settled || return 2
     d=$(away)
     burst 6 70 "xdotool click 4; $(moves $((d * 20)) 0 6)"
-    burst_undisturbed || return 2
+    fair_try || return 2
     differs "$(burst_last teal_x)" "$(burst_first teal_x)" 3 && return 1
     sleep 0.8
     burst 8 70 "$(moves $((d * 20)) 0 8)"
-    burst_undisturbed || return 2
+    fair_try || return 2
     awk -v a="$(burst_first teal_x)" -v b="$(burst_last teal_x)" -v d="$d" 'BEGIN { exit !((b - a) * d > 15) }'
 }
 
@@ -294,7 +327,7 @@ for round in $(seq 12); do
             0) stage "$s (seen in the picture after ${tries[$s]} tries)"
                [ -n "${LAST_MARK:-}" ] && echo "$LAST_MARK" >>"$E2E_TMP/marks" ;;
             1) e2e_fail "$s had no visible effect: $(cat "$E2E_TMP/burst")" ;;
-            *) [ "${tries[$s]}" -ge 6 ] && e2e_fail "$s was disturbed six times: $(cat "$E2E_TMP/burst")"
+            *) [ "${tries[$s]}" -ge 8 ] && e2e_fail "$s was disturbed eight times: $(cat "$E2E_TMP/burst")"
                left_over+=("$s") ;;
         esac
         sleep 0.5

@@ -17,6 +17,7 @@ exe=$1
 check=$2
 assets=$3
 E2E_SCREENS=$4
+mkdir -p "$E2E_SCREENS"
 source "$(dirname "$0")/lib.sh"
 e2e_require xmessage
 e2e_start_x
@@ -175,6 +176,7 @@ begin_duel() {
         e2e_fail "$1: a new duel without full health: $LAST_FACTS"
 }
 begin_duel duel_start
+GUARD_Y=$F_teal_y  # a duel opens with the player in guard
 stage "DUELL BEGINNEN starts a duel"
 
 # ---- Moving and striking ---------------------------------------------------------------------------
@@ -200,18 +202,15 @@ pose_changed() {
 # no move of its own still running (a slow machine can stretch the last one into
 # the next try, where a click or a wheel notch would then be refused).
 # Standing still is not enough (a recoil holds its pose for a while): the
-# player's accents must also sit as high as they do in guard, which the first
-# try of the first duel learns (the duel has just begun: the player stands in
-# guard, the CPU far away). Their count is no guide: blood on the armour hides
-# some of them for the rest of the duel.
-GUARD_Y=""
+# player's accents must also sit as high as they do in guard, as the first
+# duel's opening picture shows them (GUARD_Y). Their count is no guide: blood on
+# the armour hides some of them for the rest of the duel.
 settled() {
     burst 4 60 true
     if ! burst_undisturbed || pose_changed; then
         e2e_log "not settled: moving or hit"
         return 1
     fi
-    [ -n "$GUARD_Y" ] || GUARD_Y=$(burst_last teal_y)
     if differs "$(burst_last teal_y)" "$GUARD_Y" 1.5; then
         e2e_log "not settled: not in guard (accents at y=$(burst_last teal_y), in guard $GUARD_Y)"
         return 1
@@ -287,6 +286,12 @@ try_wheel() {
     d=$(away)
     burst 6 70 "xdotool click 4; $(moves $((d * 20)) 0 6)"
     fair_try || return 2
+    # Neither a parry nor a walk changes the body's height: something else took
+    # the player over (the creature's drop, a blow that did no damage).
+    if differs "$(burst_min teal_y)" "$(burst_first teal_y)" 30 || differs "$(burst_max teal_y)" "$(burst_first teal_y)" 30; then
+        e2e_log "disturbed: the player left the guard's height during the parry"
+        return 2
+    fi
     differs "$(burst_last teal_x)" "$(burst_first teal_x)" 3 && return 1
     sleep 0.8
     burst 8 70 "$(moves $((d * 20)) 0 8)"
@@ -432,15 +437,17 @@ cp "$E2E_TMP/marks" "$E2E_SCREENS/play_marks.txt"
 cp "$E2E_TMP/audio" "$E2E_SCREENS/play_audio.txt"
 fact() { grep "^$1=" "$E2E_TMP/audio" | cut -d= -f2 | cut -d' ' -f1; }
 timeline=$(fact timeline)
-# The title: ambience and music, then (B) the ambience alone for a while, then
+# The title (after whatever silence the device played before it): ambience and
+# music, then (B) the ambience alone for a while, then
 # (B) both again, then (M) silence, then sound again.
-echo "$timeline" | grep -Eq '^[mM?]{4,}[aA?]*a{6,}[aA?]*[mM?]*m[mM?]*\.{6,}\.*[mM?]*m' ||
+echo "$timeline" | grep -Eq '^\.*[mM?]{4,}[aA?]*a{6,}[aA?]*[mM?]*m[mM?]*\.{6,}\.*[mM?]*m' ||
     e2e_fail "the title's sound does not follow B, B, M, M: $timeline"
 [ "$(fact cue.duel_start)" -ge $((RESULTS + 2)) ] ||
     e2e_fail "duel-start cues: $(fact cue.duel_start), duels started: $((RESULTS + 2))"
 [ "$(fact cue.player_death)" -ge 1 ] || [ "$(fact cue.cpu_death)" -ge 1 ] || e2e_fail "no death cue at all"
 # Each strike the script made is heard: the swing for the left and right
-# buttons, the player's own strike cue for the middle button and the chord.
+# buttons (or the hit or parry that covers it when the blow connects at once),
+# the player's own strike cue for the middle button and the chord.
 grep '^strike\.' "$E2E_TMP/audio" >&2 || true
 [ "$(grep -c '^strike\.' "$E2E_TMP/audio")" -eq "$(wc -l <"$E2E_TMP/marks")" ] ||
     e2e_fail "not every strike made was looked for in the sound"

@@ -518,44 +518,68 @@ struct Template {
 
 // The strikes the script made (MARKS: one "name sample" line each, the sample
 // being where the output stood when the button went down): for each, whether
-// its cue sounds within kStrikeLate after the mark. The cue search above counts
-// every cue greedily, so a swing laid over another loud cue can go uncounted;
-// here the strike's own cue is looked for where it must be, by its normalised
-// correlation with what the loops do not explain. One line per strike:
-//   strike.NAME=heard T (counted|matched, similarity S)   or   strike.NAME=missing ...
+// its sound follows within kStrikeLate after the mark. A body or leg strike
+// sounds its swing; when the blow lands or is parried on the very step the
+// swing sounds, the hit or the parry starts on the same sample, far louder, and
+// covers it, so either of those counts too. A
+// head strike or the spin sounds the player's strike cry. The cue search above
+// counts every cue greedily, so a swing laid over another loud cue can go
+// uncounted; here the strike's own sounds are looked for where they must be, by
+// their normalised correlation with what the loops do not explain. One line per
+// strike:
+//   strike.NAME=heard T CUE (counted|matched, similarity S)   or   strike.NAME=missing ...
 constexpr double kStrikeEarly = 0.1, kStrikeLate = 1.5, kStrikeSimilarity = 0.6;
 void ReportStrikes(const char* marksPath, const Signal& loopFree, const std::vector<Template>& templates,
                    const std::vector<std::vector<double>>& found) {
     std::ifstream marks(marksPath);
     std::string name;
     long at = 0;
-    while (marks >> name >> at) {
-        const char* cueName = name == "left" || name == "right" ? "swing" : "player_strike";
+    auto cueIndex = [](const char* cueName) {
         size_t cue = 0;
         while (std::strcmp(kCues[cue].name, cueName) != 0) ++cue;
-        const double t0 = static_cast<double>(at) / kRate;
-        const auto counted = std::find_if(found[cue].begin(), found[cue].end(),
-                                          [&](double t) { return t >= t0 - kStrikeEarly && t <= t0 + kStrikeLate; });
-        if (counted != found[cue].end()) {
-            std::printf("strike.%s=heard %.2f (counted)\n", name.c_str(), *counted);
-            continue;
+        return static_cast<int>(cue);
+    };
+    while (marks >> name >> at) {
+        std::vector<int> cues;
+        if (name == "left" || name == "right") {
+            cues = {cueIndex("swing"), cueIndex("hit"), cueIndex("parry")};
+        } else {
+            cues = {cueIndex("player_strike")};
         }
+        const double t0 = static_cast<double>(at) / kRate;
+        bool heard = false;
+        for (int cue : cues) {
+            const std::vector<double>& times = found[static_cast<size_t>(cue)];
+            const auto counted = std::find_if(times.begin(), times.end(),
+                                              [&](double t) { return t >= t0 - kStrikeEarly && t <= t0 + kStrikeLate; });
+            if (counted != times.end()) {
+                std::printf("strike.%s=heard %.2f %s (counted)\n", name.c_str(), *counted, kCues[cue].name);
+                heard = true;
+                break;
+            }
+        }
+        if (heard) continue;
         const long from = std::max(0L, at - static_cast<long>(kStrikeEarly * kRate));
         const long to = std::min(static_cast<long>(loopFree.size()), at + static_cast<long>(kStrikeLate * kRate));
         double best = 0, bestAt = 0;
+        int bestCue = cues.front();
         for (const Template& t : templates) {
-            if (t.cue != static_cast<int>(cue) || to - from < static_cast<long>(t.samples.size())) continue;
+            if (std::find(cues.begin(), cues.end(), t.cue) == cues.end() ||
+                to - from < static_cast<long>(t.samples.size()))
+                continue;
             const Signal data(loopFree.begin() + from, loopFree.begin() + to);
             const Signal corr = CrossCorrelate(data, t.samples);
             double there = Energy(data, 0, t.samples.size());
             for (size_t p = 0; p < corr.size(); ++p) {
                 if (p > 0) there += data[p + t.samples.size() - 1] * data[p + t.samples.size() - 1] - data[p - 1] * data[p - 1];
                 const double similarity = corr[p] / std::sqrt(t.self * std::max(there, 1e-9));
-                if (similarity > best) best = similarity, bestAt = static_cast<double>(from + static_cast<long>(p)) / kRate;
+                if (similarity > best)
+                    best = similarity, bestAt = static_cast<double>(from + static_cast<long>(p)) / kRate, bestCue = t.cue;
             }
         }
         if (best >= kStrikeSimilarity) {
-            std::printf("strike.%s=heard %.2f (matched, similarity %.2f)\n", name.c_str(), bestAt, best);
+            std::printf("strike.%s=heard %.2f %s (matched, similarity %.2f)\n", name.c_str(), bestAt,
+                        kCues[bestCue].name, best);
             continue;
         }
         std::printf("strike.%s=missing: best similarity %.2f at %.2f; cues counted near %.2f:", name.c_str(), best,

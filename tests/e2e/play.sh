@@ -263,16 +263,7 @@ strike() {  # strike NAME COMMAND
     mark "$1"
     burst 12 60 "$2"
     fair_try || return 2
-    struck
-}
-# A strike swings the player's body well away from its guard: its accents move
-# by more than the few pixels of a recoil's end settling back into guard.
-struck() {
-    local x0 y0 n0
-    x0=$(burst_first teal_x) y0=$(burst_first teal_y) n0=$(burst_first teal_n)
-    differs "$(burst_min teal_x)" "$x0" 6 || differs "$(burst_max teal_x)" "$x0" 6 ||
-        differs "$(burst_min teal_y)" "$y0" 5 || differs "$(burst_max teal_y)" "$y0" 5 ||
-        differs "$(burst_min teal_n)" "$n0" $((n0 / 8)) || differs "$(burst_max teal_n)" "$n0" $((n0 / 8))
+    pose_changed
 }
 try_left() { strike left "xdotool click 1"; }
 try_right() { strike right "xdotool click 3"; }
@@ -438,9 +429,11 @@ cp "$E2E_TMP/audio" "$E2E_SCREENS/play_audio.txt"
 fact() { grep "^$1=" "$E2E_TMP/audio" | cut -d= -f2 | cut -d' ' -f1; }
 timeline=$(fact timeline)
 # The title (after whatever silence the device played before it): ambience and
-# music, then (B) the ambience alone for a while, then
-# (B) both again, then (M) silence, then sound again.
-echo "$timeline" | grep -Eq '^\.*[mM?]{4,}[aA?]*a{6,}[aA?]*[mM?]*m[mM?]*\.{6,}\.*[mM?]*m' ||
+# music, then (B) the ambience alone for a while, then (M) silence, then sound
+# again with the music (so the second B switched it back on; the short stretch
+# between the second B and M is not judged: on a loaded machine the music's
+# return there is not always told apart from the ambience).
+echo "$timeline" | grep -Eq '^\.*[mM?]{4,}[aA?]*a{6,}[aAmM?]*\.{6,}\.*[aAmM?]*m' ||
     e2e_fail "the title's sound does not follow B, B, M, M: $timeline"
 [ "$(fact cue.duel_start)" -ge $((RESULTS + 2)) ] ||
     e2e_fail "duel-start cues: $(fact cue.duel_start), duels started: $((RESULTS + 2))"

@@ -647,8 +647,9 @@ int Audio(const char* rawPath, const std::string& dir, const char* marksPath) {
     long ambienceNext = 0, musicNext = 0, ambienceLost = 0, musicLost = 0;
     bool musicPlaying = true;
     auto plays = [](double gain) { return gain > 0.5 && gain < 1.5; };
+    constexpr long kLostLoop = 9;  // windows unexplained before a loop is looked for everywhere
     auto find = [&](const Loop& loop, const Signal& target, long next, long lost) {
-        return lost > 8 ? BestLoopPosition(loop, target, 0, static_cast<long>(loop.samples.size()))
+        return lost >= kLostLoop ? BestLoopPosition(loop, target, 0, static_cast<long>(loop.samples.size()))
                         : BestLoopPosition(loop, target, next - window, 2 * window + 1);
     };
     auto without = [&](const Signal& target, const Loop& loop, long at) {
@@ -673,7 +674,9 @@ int Audio(const char* rawPath, const std::string& dir, const char* marksPath) {
         const double restEnergy = Energy(rest, 0, rest.size());
         bool musicSeen = plays(musicGain), musicOff = false;
         if (!musicSeen) {
-            const long m = find(music, rest, musicNext, musicLost);
+            // Music switched back on resumes where it stopped, but a stop in mid-window
+            // leaves that place uncertain: it is looked for along the whole loop.
+            const long m = find(music, rest, musicNext, musicPlaying ? musicLost : kLostLoop);
             double ga = 0, gm = 0;
             FitLoops(ambience, ambienceAt, music, m, piece, &ga, &gm);
             const Signal there = without(rest, music, m), expected = without(rest, music, musicNext);

@@ -151,9 +151,15 @@ xdotool key Return
 e2e_wait_for "[ \$(e2e_trace_count 'message box closed') -ge 1 ]" 5 || e2e_fail "Enter did not close Help"
 
 read -r ax ay < <(e2e_bar_item_centre "About")
-xdotool windowactivate --sync "$wid"
-xdotool mousemove --window "$wid" "$ax" "$ay" click 1
-e2e_wait_trace "menu command 41011" || e2e_fail "About was not chosen"
+# The window manager may still be handing the focus back from the closed box
+# (activating can then fail once): the click is repeated until it is taken.
+for attempt in 1 2 3; do
+    xdotool windowactivate --sync "$wid" 2>/dev/null || sleep 0.5
+    xdotool mousemove --window "$wid" "$ax" "$ay" click 1
+    e2e_wait_trace "menu command 41011" 5 && break
+    [ "$attempt" -lt 3 ] || e2e_fail "About was not chosen"
+    e2e_log "About not chosen yet, clicking again"
+done
 box=$(e2e_find_window '^About$') || e2e_fail "no About box"
 sleep 0.3
 e2e_screenshot "$box" play_about.png

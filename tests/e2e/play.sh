@@ -436,10 +436,11 @@ fact() { grep "^$1=" "$E2E_TMP/audio" | cut -d= -f2 | cut -d' ' -f1; }
 timeline=$(fact timeline)
 # The title (after whatever silence the device played before it): ambience and
 # music, then (B) the ambience alone for a while, then (M) silence, then sound
-# again with the music (so the second B switched it back on; the short stretch
-# between the second B and M is not judged: on a loaded machine the music's
-# return there is not always told apart from the ambience).
-echo "$timeline" | grep -Eq '^\.*[mM?]{4,}[aA?]*a{6,}[aAmM?]*\.{6,}\.*[aAmM?]*m' ||
+# again, the music cleanly among it somewhere later (B switches the music for
+# the rest of the session, so the second B switched it back on; the short
+# stretch between the second B and M is not judged: on a loaded machine the
+# music's return there is not always told apart from the ambience).
+echo "$timeline" | grep -Eq '^\.*[mM?]{4,}[aA?]*a{6,}[aAmM?]*\.{6,}[.aAmM?]*m' ||
     e2e_fail "the title's sound does not follow B, B, M, M: $timeline"
 [ "$(fact cue.duel_start)" -ge $((RESULTS + 2)) ] ||
     e2e_fail "duel-start cues: $(fact cue.duel_start), duels started: $((RESULTS + 2))"

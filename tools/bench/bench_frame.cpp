@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_scenes.h"
 #include "app/back_buffer.h"
 #include "app/game_state.h"
 #include "app/win_main.h"
@@ -73,35 +74,6 @@ flashX = 180
 flashShape = 7
 )";
 
-// A draw with two beheadings at the moment of most drawing: both necks still
-// dripping over their pools, both heads, the first raven at the head.
-const char kBeheadedDrawScene[] = R"(
-start
-phase = Duel
-player.x = 400
-player.health = 0
-player.state = Collapse
-player.stateDuration = 0.55
-player.beheaded = true
-player.headX = 330
-player.headY = 425
-player.headAngle = 200
-cpu.x = 560
-cpu.health = 0
-cpu.state = Collapse
-cpu.stateDuration = 0.55
-cpu.beheaded = true
-cpu.headX = 640
-cpu.headY = 425
-cpu.headAngle = 120
-cheerTimer = 2
-run 0.01
-resultClock = 7.6
-ambientClock = 40
-flashTimer = 0.05
-flyerTimer = 2
-)";
-
 // A winner by head strike in the middle of the reward walk while the salute
 // is long over; the cleft body lies in its pool.
 const char kCleftWinnerScene[] = R"(
@@ -149,7 +121,7 @@ struct Scene {
 };
 const Scene kScenes[] = {{"Title", kTitleScene},
                          {"BusyDuel", kBusyDuelScene},
-                         {"ResultBeheadedDraw", kBeheadedDrawScene},
+                         {"ResultBeheadedDraw", kzbench::kBeheadedDrawScene},
                          {"ResultCleftWinner", kCleftWinnerScene},
                          {"ResultCleftDraw", kCleftDrawScene}};
 constexpr int kSceneCount = sizeof(kScenes) / sizeof(kScenes[0]);

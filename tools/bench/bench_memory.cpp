@@ -30,6 +30,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_scenes.h"
 #include "app/game_state.h"
 #include "app/window_proc.h"
 #include "frame/frame_script.h"
@@ -41,35 +42,6 @@
 namespace {
 
 constexpr char kChildVariable[] = "KZ_BENCH_FOOTPRINT";
-
-// The busiest closing scene (the same as the frame benchmark's): a draw with
-// two beheadings, both necks dripping, both heads, the first raven, lightning.
-const char kBusiestResult[] = R"(
-start
-phase = Duel
-player.x = 400
-player.health = 0
-player.state = Collapse
-player.stateDuration = 0.55
-player.beheaded = true
-player.headX = 330
-player.headY = 425
-player.headAngle = 200
-cpu.x = 560
-cpu.health = 0
-cpu.state = Collapse
-cpu.stateDuration = 0.55
-cpu.beheaded = true
-cpu.headX = 640
-cpu.headY = 425
-cpu.headAngle = 120
-cheerTimer = 2
-run 0.01
-resultClock = 7.6
-ambientClock = 40
-flashTimer = 0.05
-flyerTimer = 2
-)";
 
 long StatusKib(const char* field) {
     std::FILE* status = std::fopen("/proc/self/status", "r");
@@ -204,7 +176,7 @@ Measured RunLoop(HWND w, double seconds) {
         SDL_SetWindowSize(sdl, 1920, 1080 + outerHeight - (client.bottom - client.top));
         ScriptOptions options;
         std::string error;
-        if (!RunFrameScript(g_game, kBusiestResult, options, &error)) {
+        if (!RunFrameScript(g_game, kzbench::kBeheadedDrawScene, options, &error)) {
             std::printf("error=scene\n");
             std::fflush(stdout);
             std::_Exit(1);

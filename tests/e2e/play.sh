@@ -217,7 +217,7 @@ settled() {
         e2e_log "not settled: moving or hit"
         return 1
     fi
-    if differs "$(burst_last teal_y)" "$GUARD_Y" 1.5; then
+    if differs "$(burst_last teal_y)" "$GUARD_Y" 0.8; then
         e2e_log "not settled: not in guard (accents at y=$(burst_last teal_y), in guard $GUARD_Y)"
         return 1
     fi
@@ -227,7 +227,7 @@ settled() {
 # and the input; the recoil then refuses it).
 fair_try() {
     burst_undisturbed || return 1
-    if differs "$(burst_first teal_y)" "$GUARD_Y" 1.5; then
+    if differs "$(burst_first teal_y)" "$GUARD_Y" 0.8; then
         e2e_log "disturbed: no longer in guard when the input went out"
         return 1
     fi

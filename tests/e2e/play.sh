@@ -313,7 +313,7 @@ ensure_duel() {
 }
 
 pending=(left right middle both wheel walk jump duck roll)
-declare -A tries
+declare -A tries unseen
 for round in $(seq 12); do
     [ ${#pending[@]} -eq 0 ] && break
     left_over=()
@@ -328,7 +328,13 @@ for round in $(seq 12); do
         case $result in
             0) stage "$s (seen in the picture after ${tries[$s]} tries)"
                [ -n "${LAST_MARK:-}" ] && echo "$LAST_MARK" >>"$E2E_TMP/marks" ;;
-            1) e2e_fail "$s had no visible effect: $(cat "$E2E_TMP/burst")" ;;
+            1) # A blow landing just as the input goes out can swallow it unseen:
+               # one such try is taken again, a second one is a fault.
+               unseen[$s]=$((${unseen[$s]:-0} + 1))
+               cp "$E2E_TMP/burst" "$E2E_SCREENS/play_burst_${s}_unseen_${unseen[$s]}.txt"
+               [ "${unseen[$s]}" -ge 2 ] && e2e_fail "$s had no visible effect twice: $(cat "$E2E_TMP/burst")"
+               e2e_log "$s not seen once; trying again"
+               left_over+=("$s") ;;
             *) [ "${tries[$s]}" -ge 8 ] && e2e_fail "$s was disturbed eight times: $(cat "$E2E_TMP/burst")"
                left_over+=("$s") ;;
         esac

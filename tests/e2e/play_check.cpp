@@ -529,8 +529,8 @@ struct Template {
 // strike:
 //   strike.NAME=heard T CUE (counted|matched, similarity S)   or   strike.NAME=missing ...
 constexpr double kStrikeEarly = 0.1, kStrikeLate = 1.5, kStrikeSimilarity = 0.6;
-void ReportStrikes(const char* marksPath, const Signal& loopFree, const std::vector<Template>& templates,
-                   const std::vector<std::vector<double>>& found) {
+void ReportStrikes(const char* marksPath, const Signal& out, const Signal& loopFree, const std::string& timeline,
+                   const std::vector<Template>& templates, const std::vector<std::vector<double>>& found) {
     std::ifstream marks(marksPath);
     std::string name;
     long at = 0;
@@ -587,7 +587,14 @@ void ReportStrikes(const char* marksPath, const Signal& loopFree, const std::vec
         for (size_t c = 0; c < std::size(kCues); ++c)
             for (double t : found[c])
                 if (t >= t0 - 1 && t <= t0 + 2) std::printf(" %s@%.2f", kCues[c].name, t);
-        std::printf("\n");
+        // What sounded there: the timeline around the strike and how much of
+        // the output the two loops left unexplained.
+        const size_t first = static_cast<size_t>(std::max(0.0, (t0 - 1) * 4));
+        const size_t span = static_cast<size_t>(std::max(0L, to - from));
+        const double left = Energy(loopFree, static_cast<size_t>(from), span) /
+                            std::max(1.0, Energy(out, static_cast<size_t>(from), span));
+        std::printf("; timeline from %.2f: %s; left by the loops %.2f\n", first / 4.0,
+                    first < timeline.size() ? timeline.substr(first, 12).c_str() : "", left);
     }
 }
 
@@ -831,7 +838,7 @@ int Audio(const char* rawPath, const std::string& dir, const char* marksPath) {
         for (size_t i = 0; i < times.size(); ++i) std::printf("%s%.2f", i ? "," : " at ", times[i]);
         std::printf("\n");
     }
-    if (marksPath) ReportStrikes(marksPath, loopFree, templates, found);
+    if (marksPath) ReportStrikes(marksPath, out, loopFree, timeline, templates, found);
     return 0;
 }
 

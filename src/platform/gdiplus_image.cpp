@@ -27,7 +27,7 @@ GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap) {
     if (!stream) return InvalidParameter;
     auto* pixels = new (std::nothrow) ImagePixels;
     if (!pixels) return OutOfMemory;
-    const GpStatus status = DecodePng(stream->bytes.data(), stream->bytes.size(), pixels);
+    const GpStatus status = DecodePng(stream->data, stream->size, pixels);
     if (status != Ok) {
         delete pixels;
         return status;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdiplus_png_rgba.h"
 #include "platform/pixel_memory.h"
 
 namespace {
@@ -35,21 +36,6 @@ void OnWarning(png_structp, png_const_charp) {}
 inline uint32_t Scale(uint32_t c, uint32_t a) {
     const uint32_t t = c * a + 128;
     return (t + (t >> 8)) >> 8;
-}
-
-// 0xAARRGGBB straight alpha to premultiplied, in place. Most sprite pixels are
-// fully transparent or fully opaque and need no arithmetic.
-void Premultiply(uint32_t* row, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t p = row[i];
-        const uint32_t a = p >> 24;
-        if (a == kOpaque) continue;
-        if (a == 0) {
-            row[i] = 0;
-            continue;
-        }
-        row[i] = (a << 24) | (Scale((p >> 16) & 0xFF, a) << 16) | (Scale((p >> 8) & 0xFF, a) << 8) | Scale(p & 0xFF, a);
-    }
 }
 
 // Sets up libpng to deliver 8-bit B, G, R, A bytes (0xAARRGGBB words on this
@@ -92,14 +78,14 @@ __attribute__((noinline)) GpStatus Decode(png_structp png, png_infop info, Decod
         for (png_uint_32 y = 0; y < height; ++y) {
             uint32_t* row = state->pixels + static_cast<size_t>(y) * width;
             png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
-            Premultiply(row, width);
+            PremultiplyArgb(row, width);
         }
     } else {
         state->rows.resize(height);
         for (png_uint_32 y = 0; y < height; ++y)
             state->rows[y] = reinterpret_cast<png_bytep>(state->pixels + static_cast<size_t>(y) * width);
         png_read_image(png, state->rows.data());
-        Premultiply(state->pixels, static_cast<size_t>(width) * height);
+        PremultiplyArgb(state->pixels, static_cast<size_t>(width) * height);
     }
     png_read_end(png, nullptr);  // the rest of the file up to IEND, checksums included
     out->pixels = {state->pixels, std::free};
@@ -110,8 +96,23 @@ __attribute__((noinline)) GpStatus Decode(png_structp png, png_infop info, Decod
 }
 }  // namespace
 
+// Most sprite pixels are fully transparent or fully opaque and need no arithmetic.
+void PremultiplyArgb(uint32_t* row, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t p = row[i];
+        const uint32_t a = p >> 24;
+        if (a == kOpaque) continue;
+        if (a == 0) {
+            row[i] = 0;
+            continue;
+        }
+        row[i] = (a << 24) | (Scale((p >> 16) & 0xFF, a) << 16) | (Scale((p >> 8) & 0xFF, a) << 8) | Scale(p & 0xFF, a);
+    }
+}
+
 GpStatus DecodePng(const uint8_t* bytes, size_t size, ImagePixels* out) {
     if (!bytes || size < kSignatureSize || png_sig_cmp(bytes, 0, kSignatureSize) != 0) return UnknownImageFormat;
+    if (DecodeRgbaPngDirect(bytes, size, kMaxSide, out)) return Ok;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (!png) return OutOfMemory;
     png_infop info = png_create_info_struct(png);

@@ -2,11 +2,15 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <vector>
 
 #include "platform/gdiplus.h"
 
+// Never changed after creation: decoders on several threads may read it.
 struct IStream {
     std::atomic<ULONG> references{1};
-    std::vector<BYTE> bytes;  // never changed after creation: decoders on several threads may read it
+    const BYTE* data = nullptr;  // the embedded resource itself, or `copy`
+    size_t size = 0;
+    std::vector<BYTE> copy;  // the caller's bytes, when they are not an embedded resource
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/res_embedded.h"
 
 struct ResourceTableEntry {
     uint64_t type;
@@ -98,3 +99,11 @@ void PlatformOverrideResource(LPCWSTR type, int id, const void* data, DWORD size
 }
 
 void PlatformClearResourceOverrides() { Overrides().clear(); }
+
+bool EmbeddedResourceBytes(const void* data, size_t size) {
+    if (!kz_resource_table || !data) return false;
+    const auto* from = static_cast<const unsigned char*>(data);
+    for (const ResourceTableEntry* e = kz_resource_table; e->start; ++e)
+        if (from >= e->start && from <= e->end && size <= static_cast<size_t>(e->end - from)) return true;
+    return false;
+}

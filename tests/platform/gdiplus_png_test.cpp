@@ -1,12 +1,27 @@
-// Images from memory streams: every PNG colour type to premultiplied pixels,
+// Images from memory streams: every PNG colour type to premultiplied pixels
+// (8-bit RGBA the quick way, checked against the pixels for every row filter),
 // damaged or truncated data refused with a status, decoding on several threads.
 #include <png.h>
 
+#include <cmath>
+#include <random>
 #include <thread>
 
 #include "gdi_test_support.h"
+#include "platform/gdiplus_png_rgba.h"
 
 namespace {
+
+// Has libpng append what it writes to `out`.
+void WriteInto(png_structp png, std::vector<BYTE>* out) {
+    png_set_write_fn(
+        png, out,
+        [](png_structp p, png_bytep data, size_t size) {
+            auto* bytes = static_cast<std::vector<BYTE>*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + size);
+        },
+        nullptr);
+}
 
 // PNG bytes written by libpng from raw rows in the file's own layout.
 std::vector<BYTE> WritePng(int width, int height, int colourType, int depth, bool interlaced,
@@ -15,13 +30,7 @@ std::vector<BYTE> WritePng(int width, int height, int colourType, int depth, boo
     std::vector<BYTE> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, size_t size) {
-            auto* bytes = static_cast<std::vector<BYTE>*>(png_get_io_ptr(p));
-            bytes->insert(bytes->end(), data, data + size);
-        },
-        nullptr);
+    WriteInto(png, &out);
     png_set_IHDR(png, info, width, height, depth, colourType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
@@ -135,6 +144,17 @@ TEST(GdiplusPng, RefusesAnythingButACompleteValidPng) {
     EXPECT_EQ(GdipCreateBitmapFromStream(nullptr, &image), InvalidParameter);
 }
 
+TEST(GdiplusPng, StreamKeepsItsOwnCopyOfTheCallersBytes) {
+    std::vector<uint32_t> picture(40 * 30, 0xFF336699u);
+    std::vector<BYTE> png = EncodePng(picture, 40, 30);
+    IStream* stream = SHCreateMemStream(png.data(), static_cast<UINT>(png.size()));
+    std::fill(png.begin(), png.end(), BYTE{0});  // the caller may reuse or free its bytes at once
+    GpBitmap* image = nullptr;
+    EXPECT_EQ(GdipCreateBitmapFromStream(stream, &image), Ok);
+    GdipDisposeImage(image);
+    EXPECT_EQ(IStreamRelease(stream), 0u);
+}
+
 TEST(GdiplusPng, DecodesOnSeveralThreadsAtOnce) {
     std::vector<uint32_t> picture(300 * 200, 0x80402010u);
     const std::vector<BYTE> png = EncodePng(picture, 300, 200);
@@ -154,6 +174,85 @@ TEST(GdiplusPng, DecodesOnSeveralThreadsAtOnce) {
         GdipDisposeImage(images[i]);
     }
     EXPECT_EQ(IStreamRelease(stream), 0u);
+}
+
+// 8-bit RGBA written with one row filter (or libpng's own choice per row), the
+// image data split over many small chunks, with a text chunk before it.
+std::vector<BYTE> WriteFilteredRgba(const std::vector<png_byte>& rgba, int width, int height, int filter,
+                                    bool interlaced = false) {
+    std::vector<BYTE> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    WriteInto(png, &out);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, 0, filter);
+    png_set_compression_buffer_size(png, 64);
+    png_text text = {};
+    text.compression = PNG_TEXT_COMPRESSION_NONE;
+    text.key = const_cast<char*>("Comment");
+    text.text = const_cast<char*>("test picture");
+    png_set_text(png, info, &text, 1);
+    png_write_info(png, info);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < height; ++y) rows.push_back(const_cast<png_bytep>(&rgba[static_cast<size_t>(y) * width * 4]));
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+TEST(GdiplusPng, QuickRgbaWayMatchesThePixelsForEveryRowFilter) {
+    constexpr int kWidth = 37, kHeight = 23;
+    std::mt19937 random(7);
+    std::vector<png_byte> rgba(kWidth * kHeight * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<png_byte>(random());
+    for (size_t i = 3; i < rgba.size(); i += 16) rgba[i] = 0;    // some fully transparent pixels
+    for (size_t i = 7; i < rgba.size(); i += 16) rgba[i] = 255;  // and some opaque ones
+    std::vector<uint32_t> expected(kWidth * kHeight);
+    for (size_t p = 0; p < expected.size(); ++p) {
+        const png_byte* c = &rgba[p * 4];
+        auto scaled = [&](int v) { return static_cast<uint32_t>(std::lround(v * c[3] / 255.0)); };
+        expected[p] = (uint32_t{c[3]} << 24) | (scaled(c[0]) << 16) | (scaled(c[1]) << 8) | scaled(c[2]);
+    }
+    const struct {
+        const char* name;
+        int filter;
+    } filters[] = {{"none", PNG_FILTER_NONE}, {"sub", PNG_FILTER_SUB},         {"up", PNG_FILTER_UP},
+                   {"average", PNG_FILTER_AVG}, {"paeth", PNG_FILTER_PAETH}, {"mixed", PNG_ALL_FILTERS}};
+    for (const auto& f : filters) {
+        const std::vector<BYTE> png = WriteFilteredRgba(rgba, kWidth, kHeight, f.filter);
+        ImagePixels quick;
+        ASSERT_TRUE(DecodeRgbaPngDirect(png.data(), png.size(), 16384, &quick)) << f.name;
+        ASSERT_EQ(quick.width, kWidth);
+        ASSERT_EQ(quick.height, kHeight);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), quick.pixels.get())) << f.name;
+    }
+
+    // Whatever the quick way does not take is left to libpng, with `out` untouched.
+    const std::vector<BYTE> good = WriteFilteredRgba(rgba, kWidth, kHeight, PNG_ALL_FILTERS);
+    auto damaged = [&](size_t at) {
+        std::vector<BYTE> b = good;
+        b[at] ^= 0x01;
+        return b;
+    };
+    const struct {
+        const char* name;
+        std::vector<BYTE> bytes;
+        uint32_t maxSide;
+    } declined[] = {
+        {"interlaced", WriteFilteredRgba(rgba, kWidth, kHeight, PNG_ALL_FILTERS, true), 16384},
+        {"wider than allowed", good, kWidth - 1},
+        {"a checksum off", damaged(good.size() / 2), 16384},
+        {"without its end chunk", std::vector<BYTE>(good.begin(), good.end() - 12), 16384},
+        {"RGB", WritePng(2, 1, PNG_COLOR_TYPE_RGB, 8, false, {{1, 2, 3, 4, 5, 6}}), 16384},
+    };
+    for (const auto& c : declined) {
+        ImagePixels untouched;
+        EXPECT_FALSE(DecodeRgbaPngDirect(c.bytes.data(), c.bytes.size(), c.maxSide, &untouched)) << c.name;
+        EXPECT_EQ(untouched.pixels, nullptr) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "common/image_io.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdint>
@@ -49,9 +50,11 @@ static bool EncodePng(FILE* file, const unsigned char* rgba, int width, int heig
     png_init_io(png, file);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    // The "up" filter and a moderate level keep files small and decoding cheap.
+    // The "up" filter and a moderate level keep files small and decoding cheap;
+    // the image data goes into one chunk, so the game inflates it where it lies.
     png_set_filter(png, 0, PNG_FILTER_UP);
     png_set_compression_level(png, 6);
+    png_set_compression_buffer_size(png, compressBound(static_cast<uLong>(width) * height * 4 + height));
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
         png_write_row(png, const_cast<png_bytep>(rgba + static_cast<size_t>(y) * width * 4));

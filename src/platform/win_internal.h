@@ -85,6 +85,10 @@ void RefreshMenuStrip(WindowObject* w);
 void SetStartupError(const std::string& reason);
 // Initialises SDL video once; false (with the startup error set) when there is no display.
 bool EnsureVideo();
+// Called once the X11 video driver is up: a protocol error (a request about a
+// window that has just gone away, as when SDL's wake-up message races a closed
+// message box) is logged instead of ending the program, as Xlib would by default.
+void SurviveXErrors();
 
 // ---- Queue ------------------------------------------------------------------------------
 // Appends a message in arrival order.

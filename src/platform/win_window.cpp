@@ -178,6 +178,8 @@ bool EnsureVideo() {
         SetStartupError("no display to open the game window on (no desktop session could be reached)");
         return false;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) SurviveXErrors();
     SDL_StopTextInput();  // keys arrive as key events only; no input method in between
     return true;
 }

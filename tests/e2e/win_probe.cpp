@@ -2,6 +2,8 @@
 // real X server before (and independently of) the game: it opens the window with
 // the game's class menu and icon, paints a test pattern, answers the menu's
 // commands with message boxes and logs every message it gets to stdout.
+#include <X11/Xlib.h>
+
 #include <cstdio>
 
 #include "platform/res.h"
@@ -29,6 +31,24 @@ void PaintPattern(HWND window) {
         }
     }
     PresentWindow(window);
+}
+
+// Sends an event to a window that no longer exists, the way a wake-up message
+// racing a closed box does; the layer must log the error and keep the program.
+void ProvokeXError() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = gone;
+    event.xclient.format = 32;
+    XSendEvent(display, gone, False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    std::printf("probe: provoked an X error\n");
+    std::fflush(stdout);
 }
 
 LRESULT ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -69,6 +89,7 @@ LRESULT ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_KEYDOWN:
+            if (wParam == 'X' && !(lParam & KEY_REPEAT_BIT)) ProvokeXError();
             if (wParam == 'C' && !(lParam & KEY_REPEAT_BIT)) {  // toggles the cursor clip
                 static bool clipped = false;
                 clipped = !clipped;

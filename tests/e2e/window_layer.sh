@@ -70,6 +70,11 @@ xdotool key F11
 e2e_wait_for "[ \$(e2e_window_width $wid) -eq 1280 ]" 5 || e2e_fail "F11 again did not restore the window"
 [ "$(e2e_window_height "$wid")" -eq "$height" ] || e2e_fail "the window came back at another height"
 
+# A request about a window that has just gone away: logged, and the program goes on.
+xdotool key x
+e2e_wait_for "grep -q 'probe: provoked an X error' '$E2E_TMP/stdout'" 5 || e2e_fail "the probe did not survive an X error"
+grep -q 'X error 3 on request 25 .* ignored' "$E2E_TMP/stderr" || e2e_fail "the X error was not logged"
+
 xdotool key alt+F4
 e2e_expect_exit 0
 e2e_log "window layer: all checks passed"

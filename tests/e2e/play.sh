@@ -211,13 +211,15 @@ pose_changed() {
 # player's accents must also sit as high as they do in guard, as the first
 # duel's opening picture shows them (GUARD_Y). Their count is no guide: blood on
 # the armour hides some of them for the rest of the duel.
+GUARD_TOLERANCE=0.8  # guard reads 339.2 to 339.7; a recoil's end was seen at 340.6
+in_guard() { ! differs "$1" "$GUARD_Y" "$GUARD_TOLERANCE"; }
 settled() {
     burst 4 60 true
     if ! burst_undisturbed || pose_changed; then
         e2e_log "not settled: moving or hit"
         return 1
     fi
-    if differs "$(burst_last teal_y)" "$GUARD_Y" 0.8; then
+    if ! in_guard "$(burst_last teal_y)"; then
         e2e_log "not settled: not in guard (accents at y=$(burst_last teal_y), in guard $GUARD_Y)"
         return 1
     fi
@@ -227,7 +229,7 @@ settled() {
 # and the input; the recoil then refuses it).
 fair_try() {
     burst_undisturbed || return 1
-    if differs "$(burst_first teal_y)" "$GUARD_Y" 0.8; then
+    if ! in_guard "$(burst_first teal_y)"; then
         e2e_log "disturbed: no longer in guard when the input went out"
         return 1
     fi
@@ -275,12 +277,6 @@ try_left() { strike left "xdotool click 1"; }
 try_right() { strike right "xdotool click 3"; }
 try_middle() { strike middle "xdotool click 2"; }
 try_both() { strike both "xdotool mousedown 1 mousedown 3 sleep 0.04 mouseup 1 mouseup 3"; }
-# Each strike is made twice, in two different moments of play, so its sound is
-# looked for twice (see the sound's check at the end).
-try_left_again() { try_left; }
-try_right_again() { try_right; }
-try_middle_again() { try_middle; }
-try_both_again() { try_both; }
 # The wheel parries: while the parry holds, motion does not walk; once it has
 # ended, the same motion walks.
 try_wheel() {
@@ -318,6 +314,8 @@ ensure_duel() {
     esac
 }
 
+# Each strike is made twice, at two different moments of play, so that its sound
+# is looked for twice (see the sound's check at the end); STAGE_again runs try_STAGE.
 pending=(left right middle both wheel walk jump duck roll left_again right_again middle_again both_again)
 declare -A tries unseen
 for round in $(seq 12); do
@@ -327,7 +325,7 @@ for round in $(seq 12); do
         ensure_duel
         sleep 0.3
         LAST_MARK=""
-        try_"$s"
+        try_"${s%_again}"
         result=$?
         cp "$E2E_TMP/burst" "$E2E_SCREENS/play_burst_$s.txt"
         tries[$s]=$((${tries[$s]:-0} + 1))
@@ -460,8 +458,9 @@ echo "$timeline" | grep -Eq '^\.*[mM?]{4,}[aA?]*a{6,}[aAmM?]*\.{6,}[.aAmM?]*m' |
 # Each kind of strike is heard: the swing for the left and right buttons (or
 # the hit or parry that covers it when the blow connects at once), the player's
 # own strike cue for the middle button and the chord. Each was made twice; one
-# of the two may go unrecognised where louder sounds of the same moment leave
-# too little of it (the line says what sounded there), never both.
+# of the two may go unheard (something that does no damage, such as the
+# creature's drop, can cut a strike off before its swing sounds; the line says
+# what sounded there), never both.
 grep '^strike\.' "$E2E_TMP/audio" >&2 || true
 [ "$(grep -c '^strike\.' "$E2E_TMP/audio")" -eq "$(wc -l <"$E2E_TMP/marks")" ] ||
     e2e_fail "not every strike made was looked for in the sound"

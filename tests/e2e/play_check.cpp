@@ -521,8 +521,8 @@ struct Template {
 // its sound follows within kStrikeLate after the mark. A body or leg strike
 // sounds its swing; when the blow lands or is parried on the very step the
 // swing sounds, the hit or the parry starts on the same sample, far louder, and
-// covers it, so either of those counts too. A
-// head strike or the spin sounds the player's strike cry. The cue search above
+// covers it, so either of those counts too. A head strike or the spin sounds the
+// player's strike cry. The cue search above
 // counts every cue greedily, so a swing laid over another loud cue can go
 // uncounted; here the strike's own sounds are looked for where they must be, by
 // their normalised correlation with what the loops do not explain. One line per
@@ -563,11 +563,9 @@ void ReportStrikes(const char* marksPath, const Signal& out, const Signal& loopF
         const long to = std::min(static_cast<long>(loopFree.size()), at + static_cast<long>(kStrikeLate * kRate));
         double best = 0, bestAt = 0;
         int bestCue = cues.front();
+        const Signal data(loopFree.begin() + from, loopFree.begin() + std::max(from, to));
         for (const Template& t : templates) {
-            if (std::find(cues.begin(), cues.end(), t.cue) == cues.end() ||
-                to - from < static_cast<long>(t.samples.size()))
-                continue;
-            const Signal data(loopFree.begin() + from, loopFree.begin() + to);
+            if (std::find(cues.begin(), cues.end(), t.cue) == cues.end() || data.size() < t.samples.size()) continue;
             const Signal corr = CrossCorrelate(data, t.samples);
             double there = Energy(data, 0, t.samples.size());
             for (size_t p = 0; p < corr.size(); ++p) {

@@ -8,7 +8,7 @@
 #include "app/image_tables.h"
 #include "png_fixture.h"
 #include "platform/gdiplus.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/res.h"
 
 namespace {

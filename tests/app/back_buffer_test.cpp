@@ -7,7 +7,7 @@
 #include "app/back_buffer.h"
 #include "app/image_tables.h"
 #include "platform/gdi.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/res.h"
 
 namespace {

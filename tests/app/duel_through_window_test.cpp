@@ -7,7 +7,7 @@
 
 #include "app/window_proc.h"
 #include "audio/sound.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/res.h"
 #include "platform/win.h"
 #include "sim/cues.h"

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "app/window_proc.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/res.h"
 #include "platform/win.h"
 #include "sim/cpu.h"

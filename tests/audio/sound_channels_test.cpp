@@ -10,9 +10,9 @@
 
 #include "audio/sound.h"
 #include "audio/test_wav.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/res.h"
-#include "platform/wave_hooks.h"
+#include "platform/testing/wave_hooks.h"
 
 namespace {
 

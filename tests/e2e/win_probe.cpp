@@ -8,7 +8,7 @@
 
 #include "platform/res.h"
 #include "platform/win.h"
-#include "platform/window_surface.h"
+#include "platform/draw/window_surface.h"
 
 namespace {
 constexpr int kClientWidth = 1280;

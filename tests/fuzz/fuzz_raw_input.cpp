@@ -17,7 +17,7 @@
 
 #include "arena/arena.h"
 #include "input/gestures.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/win.h"
 #include "sim/duel.h"
 #include "sim/step.h"

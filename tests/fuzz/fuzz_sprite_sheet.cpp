@@ -15,7 +15,7 @@
 #include "app/asset_loading.h"
 #include "app/game_state.h"
 #include "platform/gdiplus.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/res.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "audio/sound.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/res.h"
-#include "platform/wave_mixer.h"
+#include "platform/wave/wave_mixer.h"
 
 namespace {
 

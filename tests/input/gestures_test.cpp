@@ -2,7 +2,7 @@
 
 #include "audio/sound.h"
 #include "input/gestures.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/win.h"
 #include "sim/duel_fixture.h"
 #include "sim/fighter.h"

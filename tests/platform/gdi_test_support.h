@@ -11,7 +11,7 @@
 
 #include "platform/gdi.h"
 #include "platform/gdiplus.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 
 // A memory DC over its own width by height bitmap, black to start with.
 struct MemorySurface {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "gdi_test_support.h"
-#include "platform/ui_font.h"
+#include "platform/text/ui_font.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "gdi_test_support.h"
-#include "platform/strip_workers.h"
+#include "platform/draw/strip_workers.h"
 
 namespace {
 

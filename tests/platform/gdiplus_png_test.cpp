@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "gdi_test_support.h"
-#include "platform/gdiplus_png_rgba.h"
+#include "platform/codec/gdiplus_png_rgba.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/wave_mixer.h"
+#include "platform/wave/wave_mixer.h"
 
 namespace {
 

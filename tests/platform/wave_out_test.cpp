@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/wave.h"
-#include "platform/wave_hooks.h"
+#include "platform/testing/wave_hooks.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/win_internal.h"
+#include "platform/win/win_internal.h"
 #include "win_test_fixture.h"
 
 namespace wintest {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/res.h"
 #include "platform/win.h"
 

@@ -1,6 +1,6 @@
 // The main window: its client area below the menu strip, what the first show
 // and later window events report, and a refused creation.
-#include "platform/window_surface.h"
+#include "platform/draw/window_surface.h"
 #include "win_test_fixture.h"
 
 namespace wintest {

@@ -28,7 +28,7 @@
 #include "frame/frame_script.h"
 #include "platform/gdi.h"
 #include "platform/gdiplus.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "render/closing.h"
 #include "render/scene.h"
 #include "sim/duel.h"

@@ -15,7 +15,7 @@
 #include "app/game_state.h"
 #include "platform/gdi.h"
 #include "platform/gdiplus.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "render/closing.h"
 #include "sim/duel.h"
 

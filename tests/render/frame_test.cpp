@@ -13,7 +13,7 @@
 #include "frame/frame_render.h"
 #include "frame/frame_script.h"
 #include "platform/gdi.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "sim/duel.h"
 
 namespace {

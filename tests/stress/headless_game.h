@@ -15,7 +15,7 @@
 #include "app/game_state.h"
 #include "app/window_proc.h"
 #include "platform/gdiplus.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/res.h"
 #include "platform/win.h"
 #include "sim/duel.h"

@@ -14,7 +14,7 @@
 
 #include "arena/arena.h"
 #include "headless_game.h"
-#include "platform/gdiplus_cells.h"
+#include "platform/draw/gdiplus_cells.h"
 #include "sim/duel.h"
 
 namespace {

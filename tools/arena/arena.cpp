@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "input/gestures.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "sim/cpu.h"
 #include "sim/duel.h"
 #include "sim/fighter.h"

@@ -17,8 +17,8 @@
 #include "frame/frame_render.h"
 #include "frame/frame_script.h"
 #include "platform/gdi.h"
-#include "platform/headless.h"
-#include "platform/strip_workers.h"
+#include "platform/testing/headless.h"
+#include "platform/draw/strip_workers.h"
 #include "platform/win.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/gdi.h"
 #include "platform/gdiplus.h"
 #include "platform/res.h"
-#include "platform/strip_workers.h"
+#include "platform/draw/strip_workers.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "app/window_proc.h"
 #include "frame/frame_script.h"
 #include "platform/gdiplus.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/res.h"
 #include "platform/win.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/game_state.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 
 // Starts GDI+ and loads the backdrop and all 50 images into `g`, exactly as
 // window creation does (every image decoded and size-checked). False with a

@@ -1,0 +1,174 @@
+#include "platform/codec/gdiplus_png_rgba.h"
+
+#include <libdeflate.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/codec/gdiplus_png.h"
+#include "platform/draw/pixel_memory.h"
+
+namespace {
+
+constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr size_t kChunkFrame = 12;  // length, type and checksum around the data
+constexpr uint32_t kHeaderLength = 13;
+constexpr uint32_t kMaxChunkLength = 0x7FFFFFFF;
+constexpr uint8_t kDepth8 = 8, kColourRgba = 6;
+constexpr size_t kBytesPerPixel = 4;
+
+enum RowFilter : uint8_t { FilterNone, FilterSub, FilterUp, FilterAverage, FilterPaeth };
+
+uint32_t BigEndian(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+bool TypeIs(const uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+
+bool LettersOnly(const uint8_t* type) {
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t c = type[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    }
+    return true;
+}
+
+// Ancillary chunks carry a lower-case first letter; a decoder may skip them.
+bool Ancillary(const uint8_t* type) { return (type[0] & 0x20) != 0; }
+
+uint8_t Paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
+    return static_cast<uint8_t>(pb <= pc ? b : c);
+}
+
+// One scanline back to its bytes; false for an unknown filter.
+bool Unfilter(uint8_t filter, const uint8_t* src, const uint8_t* prev, uint8_t* cur, size_t n) {
+    constexpr size_t bpp = kBytesPerPixel;
+    switch (filter) {
+        case FilterNone: std::memcpy(cur, src, n); return true;
+        case FilterSub:
+            for (size_t i = 0; i < n; ++i) cur[i] = static_cast<uint8_t>(src[i] + (i >= bpp ? cur[i - bpp] : 0));
+            return true;
+        case FilterUp:
+            for (size_t i = 0; i < n; ++i) cur[i] = static_cast<uint8_t>(src[i] + prev[i]);
+            return true;
+        case FilterAverage:
+            for (size_t i = 0; i < n; ++i)
+                cur[i] = static_cast<uint8_t>(src[i] + (((i >= bpp ? cur[i - bpp] : 0) + prev[i]) >> 1));
+            return true;
+        case FilterPaeth:
+            for (size_t i = 0; i < n; ++i)
+                cur[i] = static_cast<uint8_t>(
+                    src[i] + Paeth(i >= bpp ? cur[i - bpp] : 0, prev[i], i >= bpp ? prev[i - bpp] : 0));
+            return true;
+        default: return false;
+    }
+}
+
+struct Layout {
+    uint32_t width = 0, height = 0;
+    const uint8_t* stream = nullptr;  // the image data's zlib stream
+    size_t streamSize = 0;
+    std::vector<uint8_t> joined;  // the stream when it is split over several IDAT chunks
+};
+
+// Walks the chunks up to IEND, checking every checksum; false for anything the
+// quick way does not take.
+bool ReadLayout(const uint8_t* bytes, size_t size, uint32_t maxSide, Layout* layout) {
+    if (size < sizeof kSignature || std::memcmp(bytes, kSignature, sizeof kSignature) != 0) return false;
+    size_t at = sizeof kSignature;
+    bool header = false, imageData = false, imageDataEnded = false;
+    std::vector<std::pair<const uint8_t*, size_t>> pieces;
+    for (;;) {
+        if (size - at < kChunkFrame) return false;
+        const uint8_t* chunk = bytes + at;
+        const uint32_t length = BigEndian(chunk);
+        const uint8_t* type = chunk + 4;
+        if (length > kMaxChunkLength || size - at - kChunkFrame < length || !LettersOnly(type)) return false;
+        const uint8_t* data = chunk + 8;
+        if (libdeflate_crc32(0, type, length + 4) != BigEndian(data + length)) return false;
+        at += kChunkFrame + length;
+
+        if (!header) {
+            if (!TypeIs(type, "IHDR") || length != kHeaderLength) return false;
+            layout->width = BigEndian(data);
+            layout->height = BigEndian(data + 4);
+            const bool plain = data[8] == kDepth8 && data[9] == kColourRgba && data[10] == 0 && data[11] == 0 &&
+                               data[12] == 0;  // deflate, adaptive filtering, no interlacing
+            if (!plain || layout->width == 0 || layout->height == 0 || layout->width > maxSide ||
+                layout->height > maxSide)
+                return false;
+            header = true;
+        } else if (TypeIs(type, "IDAT")) {
+            if (imageDataEnded) return false;  // image data must be one run of chunks
+            imageData = true;
+            if (length > 0) pieces.emplace_back(data, length);
+        } else if (TypeIs(type, "IEND")) {
+            break;
+        } else if (!Ancillary(type)) {
+            return false;  // PLTE or anything critical we do not know: libpng judges it
+        } else if (imageData) {
+            imageDataEnded = true;
+        }
+    }
+    if (pieces.empty()) return false;
+    if (pieces.size() == 1) {
+        layout->stream = pieces.front().first;
+        layout->streamSize = pieces.front().second;
+        return true;
+    }
+    size_t total = 0;
+    for (const auto& piece : pieces) total += piece.second;
+    layout->joined.reserve(total);
+    for (const auto& piece : pieces) layout->joined.insert(layout->joined.end(), piece.first, piece.first + piece.second);
+    layout->stream = layout->joined.data();
+    layout->streamSize = total;
+    return true;
+}
+
+}  // namespace
+
+bool DecodeRgbaPngDirect(const uint8_t* bytes, size_t size, uint32_t maxSide, ImagePixels* out) {
+    Layout layout;
+    if (!bytes || !ReadLayout(bytes, size, maxSide, &layout)) return false;
+    const size_t rowBytes = size_t{layout.width} * kBytesPerPixel;
+    const size_t filteredBytes = (rowBytes + 1) * layout.height;
+
+    // The filtered scanlines are inflated into the image's own buffer (one byte
+    // per row larger than the pixels); each row is then unfiltered into a small
+    // row buffer and written back as pixels at its final place, which never
+    // reaches the rows still to be read.
+    std::unique_ptr<uint8_t, void (*)(void*)> buffer(static_cast<uint8_t*>(AllocatePixels(filteredBytes, false)),
+                                                     std::free);
+    if (!buffer) return false;
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    if (!inflater) return false;
+    const libdeflate_result inflated =
+        libdeflate_zlib_decompress(inflater, layout.stream, layout.streamSize, buffer.get(), filteredBytes, nullptr);
+    libdeflate_free_decompressor(inflater);
+    if (inflated != LIBDEFLATE_SUCCESS) return false;
+
+    std::vector<uint8_t> rows(2 * rowBytes, 0);
+    uint8_t* prev = rows.data();
+    uint8_t* cur = rows.data() + rowBytes;
+    for (size_t y = 0; y < layout.height; ++y) {
+        const uint8_t* src = buffer.get() + y * (rowBytes + 1);
+        if (!Unfilter(src[0], src + 1, prev, cur, rowBytes)) return false;
+        auto* pixels = reinterpret_cast<uint32_t*>(buffer.get() + y * rowBytes);
+        for (size_t x = 0; x < layout.width; ++x) {
+            const uint8_t* p = cur + x * kBytesPerPixel;
+            pixels[x] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+        }
+        PremultiplyArgb(pixels, layout.width);
+        std::swap(prev, cur);
+    }
+    out->pixels = {reinterpret_cast<uint32_t*>(buffer.release()), std::free};
+    out->width = static_cast<int>(layout.width);
+    out->height = static_cast<int>(layout.height);
+    return true;
+}

@@ -1,0 +1,17 @@
+// Inside the platform layer only: the quick way through the commonest PNG, 8-bit
+// RGBA without interlacing (every picture the game ships). The whole image is
+// inflated in one call with libdeflate, several times faster than zlib's
+// streaming inflate, which dominated start-up. Called by DecodePng before
+// libpng; safe to call from several threads at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gdiplus/gdiplus_objects.h"
+
+// true with `out` set when the file was of that kind and decoded cleanly.
+// false (and `out` unchanged) for anything else: another colour type,
+// interlacing, an unexpected chunk, a bad checksum or damaged data. libpng
+// then decodes or rejects the file, so every error keeps libpng's verdict.
+bool DecodeRgbaPngDirect(const uint8_t* bytes, size_t size, uint32_t maxSide, ImagePixels* out);

@@ -1,0 +1,68 @@
+// Images decoded from memory streams, their sizes and disposal.
+#include <atomic>
+#include <new>
+
+#include "platform/draw/gdiplus_cells.h"
+#include "platform/codec/gdiplus_png.h"
+#include "platform/gdiplus/gdiplus_stream.h"
+
+namespace {
+uint64_t NextImageId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
+// Frees the pixels and forgets the image's cells once nothing draws from it any more.
+void ReleasePixels(ImagePixels* pixels) {
+    ForgetImageCells(pixels->id);
+    delete pixels;
+}
+}  // namespace
+
+// Decodes the whole PNG at once; the image keeps no reference to the stream or
+// to its compressed bytes. May run on several threads at once.
+GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap) {
+    if (!bitmap) return InvalidParameter;
+    *bitmap = nullptr;
+    if (!stream) return InvalidParameter;
+    auto* pixels = new (std::nothrow) ImagePixels;
+    if (!pixels) return OutOfMemory;
+    const GpStatus status = DecodePng(stream->data, stream->size, pixels);
+    if (status != Ok) {
+        delete pixels;
+        return status;
+    }
+    pixels->id = NextImageId();
+    auto* image = new (std::nothrow) GpImage;
+    if (!image) {
+        delete pixels;
+        return OutOfMemory;
+    }
+    image->pixels = std::shared_ptr<const ImagePixels>(pixels, [](const ImagePixels* p) {
+        ReleasePixels(const_cast<ImagePixels*>(p));
+    });
+    *bitmap = image;
+    return Ok;
+}
+
+GpStatus GdipCreateBitmapFromStreamICM(IStream* stream, GpBitmap** bitmap) {
+    return GdipCreateBitmapFromStream(stream, bitmap);
+}
+
+GpStatus GdipDisposeImage(GpImage* image) {
+    if (!image) return InvalidParameter;
+    delete image;  // drawing already recorded holds its own copies of the cells it draws
+    return Ok;
+}
+
+GpStatus GdipGetImageWidth(GpImage* image, UINT* width) {
+    if (!image || !width) return InvalidParameter;
+    *width = static_cast<UINT>(image->pixels->width);
+    return Ok;
+}
+
+GpStatus GdipGetImageHeight(GpImage* image, UINT* height) {
+    if (!image || !height) return InvalidParameter;
+    *height = static_cast<UINT>(image->pixels->height);
+    return Ok;
+}

@@ -2,8 +2,22 @@
 # executable. Generated files come from assetgen at build time; the UI fonts are
 # copied from the system's Debian font packages (no font file is kept in the
 # repository).
+#
+# KZ_ASSET_DIR set to another build folder's assets (e.g. build/test/assets) makes this build
+# use them as they are instead of generating its own: the fuzz and sanitizer builds of `make test`
+# share the test build's. Only the game, the frame tool, the benchmarks and the tests that load the
+# real pictures and sounds link kz_resources; elsewhere every resource lookup finds nothing.
 
-set(KZ_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+set(KZ_ASSET_DIR "" CACHE PATH "Use these generated assets (another build folder's) instead of generating them")
+if(KZ_ASSET_DIR)
+  set(KZ_GENERATE_ASSETS OFF)
+  if(NOT EXISTS ${KZ_ASSET_DIR}/ui_bold.ttf)
+    message(FATAL_ERROR "KZ_ASSET_DIR=${KZ_ASSET_DIR} holds no generated assets: build the kz_assets target there first")
+  endif()
+else()
+  set(KZ_GENERATE_ASSETS ON)
+  set(KZ_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+endif()
 set(KZ_REVIEW_DIR ${CMAKE_BINARY_DIR}/review)
 file(MAKE_DIRECTORY ${KZ_ASSET_DIR} ${KZ_REVIEW_DIR})
 
@@ -30,6 +44,12 @@ set(KZ_ALL_RESOURCE_FILES)
 set(KZ_ASM "/* Generated from res/kesselzorn.rc: every resource of the game. */\n")
 string(APPEND KZ_ASM "    .section .rodata.kz_resources,\"a\"\n")
 set(KZ_TABLE "    .section .data.rel.ro.kz_resource_table,\"aw\"\n    .balign 8\n    .globl kz_resource_table\nkz_resource_table:\n")
+# The window layer's own resources (menu, icons, UI fonts; about 1 MB): a table of their own for the
+# tests of the platform, which need no pictures or sounds of the game.
+set(KZ_UI_TYPES MENU ICON GROUP_ICON FONT)
+set(KZ_UI_ASM "${KZ_ASM}")
+set(KZ_UI_TABLE "${KZ_TABLE}")
+set(KZ_UI_RESOURCE_FILES)
 set(index 0)
 foreach(line IN LISTS KZ_RC_LINES)
   string(REGEX MATCH "^([A-Z_]+)[ \t]+([0-9]+)[ \t]+([^ \t]+)" _ "${line}")
@@ -50,25 +70,41 @@ foreach(line IN LISTS KZ_RC_LINES)
   list(APPEND KZ_ALL_RESOURCE_FILES ${path})
   string(APPEND KZ_ASM "    .balign 16\nkz_res_${index}:\n    .incbin \"${path}\"\nkz_res_${index}_end:\n")
   string(APPEND KZ_TABLE "    .quad ${KZ_TYPE_${type}}, ${id}, kz_res_${index}, kz_res_${index}_end\n")
+  if(type IN_LIST KZ_UI_TYPES)
+    list(APPEND KZ_UI_RESOURCE_FILES ${path})
+    string(APPEND KZ_UI_ASM "    .balign 16\nkz_res_${index}:\n    .incbin \"${path}\"\nkz_res_${index}_end:\n")
+    string(APPEND KZ_UI_TABLE "    .quad ${KZ_TYPE_${type}}, ${id}, kz_res_${index}, kz_res_${index}_end\n")
+  endif()
   math(EXPR index "${index} + 1")
 endforeach()
 string(APPEND KZ_TABLE "    .quad 0, 0, 0, 0\n")
+string(APPEND KZ_UI_TABLE "    .quad 0, 0, 0, 0\n")
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/resources.S CONTENT "${KZ_ASM}${KZ_TABLE}    .section .note.GNU-stack,\"\",@progbits\n")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/resources_ui.S
+     CONTENT "${KZ_UI_ASM}${KZ_UI_TABLE}    .section .note.GNU-stack,\"\",@progbits\n")
 
-add_custom_command(
-  OUTPUT ${KZ_GENERATED_ASSETS}
-  COMMAND assetgen --out ${KZ_ASSET_DIR} --review ${KZ_REVIEW_DIR}
-  DEPENDS assetgen
-  COMMENT "Generating the game's pictures and sounds"
-  VERBATIM)
-add_custom_command(
-  OUTPUT ${KZ_ASSET_DIR}/ui_medium.ttf ${KZ_ASSET_DIR}/ui_bold.ttf
-  COMMAND ${CMAKE_COMMAND} -E copy ${KZ_FONT_MEDIUM} ${KZ_ASSET_DIR}/ui_medium.ttf
-  COMMAND ${CMAKE_COMMAND} -E copy ${KZ_FONT_BOLD} ${KZ_ASSET_DIR}/ui_bold.ttf
-  DEPENDS ${KZ_FONT_MEDIUM} ${KZ_FONT_BOLD}
-  VERBATIM)
-add_custom_target(kz_assets DEPENDS ${KZ_GENERATED_ASSETS} ${KZ_ASSET_DIR}/ui_medium.ttf ${KZ_ASSET_DIR}/ui_bold.ttf)
+if(KZ_GENERATE_ASSETS)
+  add_custom_command(
+    OUTPUT ${KZ_GENERATED_ASSETS}
+    COMMAND assetgen --out ${KZ_ASSET_DIR} --review ${KZ_REVIEW_DIR}
+    DEPENDS assetgen
+    COMMENT "Generating the game's pictures and sounds"
+    VERBATIM)
+  add_custom_command(
+    OUTPUT ${KZ_ASSET_DIR}/ui_medium.ttf ${KZ_ASSET_DIR}/ui_bold.ttf
+    COMMAND ${CMAKE_COMMAND} -E copy ${KZ_FONT_MEDIUM} ${KZ_ASSET_DIR}/ui_medium.ttf
+    COMMAND ${CMAKE_COMMAND} -E copy ${KZ_FONT_BOLD} ${KZ_ASSET_DIR}/ui_bold.ttf
+    DEPENDS ${KZ_FONT_MEDIUM} ${KZ_FONT_BOLD}
+    VERBATIM)
+  add_custom_target(kz_assets DEPENDS ${KZ_GENERATED_ASSETS} ${KZ_ASSET_DIR}/ui_medium.ttf ${KZ_ASSET_DIR}/ui_bold.ttf)
+else()
+  add_custom_target(kz_assets)  # nothing to make: the files are only read
+endif()
 
 set_source_files_properties(${CMAKE_BINARY_DIR}/resources.S PROPERTIES OBJECT_DEPENDS "${KZ_ALL_RESOURCE_FILES}")
 add_library(kz_resources OBJECT ${CMAKE_BINARY_DIR}/resources.S)
 add_dependencies(kz_resources kz_assets)
+
+set_source_files_properties(${CMAKE_BINARY_DIR}/resources_ui.S PROPERTIES OBJECT_DEPENDS "${KZ_UI_RESOURCE_FILES}")
+add_library(kz_resources_ui OBJECT ${CMAKE_BINARY_DIR}/resources_ui.S)
+add_dependencies(kz_resources_ui kz_assets)

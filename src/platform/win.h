@@ -260,7 +260,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 // ---- Clocks --------------------------------------------------------------------------
 // Milliseconds and nanoseconds of one monotonic clock (never the wall-clock date).
-// Tests may replace the clock (platform/headless.h).
+// Tests may replace the clock (platform/testing/headless.h).
 ULONGLONG GetTickCount64();
 int64_t MonotonicNanoseconds();
 

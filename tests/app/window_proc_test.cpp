@@ -10,6 +10,7 @@
 #include "platform/res.h"
 #include "platform/win.h"
 #include "sim/cpu.h"
+#include "sim/duel.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ class WindowProcTest : public ::testing::Test {
     }
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return MainWindowProc(w, message, wParam, lParam); }
     void Activate(int32_t phase) {
+        if (phase == Duel) StartDuel(g_game, false);  // fighters where a duel puts them (each step checks that)
         g_game.phase = phase;
         Send(WM_SETFOCUS);
     }

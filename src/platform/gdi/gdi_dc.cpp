@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "platform/gdi/gdi_objects.h"
-#include "platform/testing/headless.h"
 #include "platform/draw/window_surface.h"
 
 namespace {
@@ -265,21 +264,4 @@ BOOL RestoreDC(HDC dc, int savedState) {
     dc->state = std::move(dc->saved[static_cast<size_t>(index)]);  // its hold passes to the current state
     dc->saved.resize(static_cast<size_t>(index));
     return TRUE;
-}
-
-// ---- Reading pixels back (tests and tools) ---------------------------------------------
-
-bool PlatformReadDcPixels(HDC dc, PresentedFrame* out) {
-    Canvas* canvas = PrepareCanvas(dc, false);
-    if (!canvas || !out || !canvas->pixels) return false;
-    out->width = canvas->width;
-    out->height = canvas->height;
-    out->pixels.resize(static_cast<size_t>(canvas->width) * canvas->height);
-    for (int y = 0; y < canvas->height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(canvas->pixels) +
-                                                            static_cast<size_t>(y) * canvas->stride);
-        uint32_t* to = out->pixels.data() + static_cast<size_t>(y) * canvas->width;
-        for (int x = 0; x < canvas->width; ++x) to[x] = row[x] | kOpaqueAlpha;
-    }
-    return true;
 }

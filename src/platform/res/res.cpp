@@ -1,12 +1,11 @@
 // Embedded resources: the build links a table of {type, id, start, end} built
-// from res/kesselzorn.rc (cmake/Resources.cmake). Tests may override entries.
+// from res/kesselzorn.rc (cmake/Resources.cmake). Tests may override entries
+// (through g_resourceOverride, which the testing library sets).
 #include "platform/res.h"
 
 #include <map>
 #include <utility>
-#include <vector>
 
-#include "platform/testing/headless.h"
 #include "platform/res/res_embedded.h"
 
 struct ResourceTableEntry {
@@ -19,11 +18,6 @@ struct ResourceTableEntry {
 // and simply finds nothing.
 extern "C" const ResourceTableEntry kz_resource_table[] __attribute__((weak));
 
-struct ResourceObject {
-    const unsigned char* bytes = nullptr;
-    DWORD size = 0;
-};
-
 namespace {
 struct ModuleObjectTag {};
 
@@ -34,22 +28,14 @@ std::map<Key, ResourceObject>& Found() {
     return found;
 }
 
-struct Override {
-    bool removed = false;
-    std::vector<unsigned char> bytes;
-    ResourceObject object;
-};
-std::map<Key, Override>& Overrides() {
-    static std::map<Key, Override> overrides;
-    return overrides;
-}
-
 bool IntegerKey(LPCWSTR name, LPCWSTR type, Key* key) {
     if (!IS_INTRESOURCE(name) || !IS_INTRESOURCE(type)) return false;
     *key = {reinterpret_cast<uintptr_t>(type), reinterpret_cast<uintptr_t>(name)};
     return true;
 }
 }  // namespace
+
+ResourceOverride g_resourceOverride = nullptr;
 
 HINSTANCE GetModuleHandleW(LPCWSTR) {
     static int module;  // any stable address stands for the executable
@@ -59,8 +45,11 @@ HINSTANCE GetModuleHandleW(LPCWSTR) {
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
     Key key;
     if (!module || !IntegerKey(name, type, &key)) return nullptr;
-    auto over = Overrides().find(key);
-    if (over != Overrides().end()) return over->second.removed ? nullptr : &over->second.object;
+    bool overridden = false;
+    if (g_resourceOverride) {
+        HRSRC replacement = g_resourceOverride(key.first, key.second, &overridden);
+        if (overridden) return replacement;
+    }
     auto it = Found().find(key);
     if (it != Found().end()) return &it->second;
     if (!kz_resource_table) return nullptr;
@@ -86,19 +75,6 @@ DWORD SizeofResource(HMODULE module, HRSRC resource) {
     if (!module || !resource) return 0;
     return resource->size;
 }
-
-void PlatformOverrideResource(LPCWSTR type, int id, const void* data, DWORD size) {
-    Key key;
-    if (!IntegerKey(MAKEINTRESOURCEW(id), type, &key)) return;
-    Override& o = Overrides()[key];
-    o.removed = data == nullptr;
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    o.bytes.assign(bytes, bytes ? bytes + size : bytes);
-    o.object.bytes = o.bytes.empty() ? nullptr : o.bytes.data();
-    o.object.size = static_cast<DWORD>(o.bytes.size());
-}
-
-void PlatformClearResourceOverrides() { Overrides().clear(); }
 
 bool EmbeddedResourceBytes(const void* data, size_t size) {
     if (!kz_resource_table || !data) return false;

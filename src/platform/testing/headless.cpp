@@ -1,6 +1,5 @@
 // Running without a display: SDL's offscreen video and dummy audio drivers, and
-// reading back what the window shows. (The clock, timer, raw-input, menu and
-// cursor hooks live beside what they replace.)
+// reading back what the window and a memory DC show.
 #include "platform/testing/headless.h"
 
 #include <SDL.h>
@@ -8,8 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/win/win_internal.h"
 #include "platform/draw/window_surface.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/win/win_internal.h"
 
 namespace {
 constexpr uint32_t kOpaque = 0xFF000000u;
@@ -40,4 +40,19 @@ PresentedFrame PlatformLastPresentedFrame() {
 uint32_t PlatformSdlWindowId(HWND window) {
     const WindowObject* w = LiveWindow(window);
     return w ? w->sdlId : 0;
+}
+
+bool PlatformReadDcPixels(HDC dc, PresentedFrame* out) {
+    Canvas* canvas = PrepareCanvas(dc, false);
+    if (!canvas || !out || !canvas->pixels) return false;
+    out->width = canvas->width;
+    out->height = canvas->height;
+    out->pixels.resize(static_cast<size_t>(canvas->width) * canvas->height);
+    for (int y = 0; y < canvas->height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(canvas->pixels) +
+                                                            static_cast<size_t>(y) * canvas->stride);
+        uint32_t* to = out->pixels.data() + static_cast<size_t>(y) * canvas->width;
+        for (int x = 0; x < canvas->width; ++x) to[x] = row[x] | kOpaque;
+    }
+    return true;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/wave.h"
-#include "platform/testing/wave_hooks.h"
+#include "platform/wave/wave_layer_seams.h"
 #include "platform/wave/wave_mixer.h"
 
 struct WaveOutDevice {
@@ -185,11 +185,11 @@ MMRESULT waveOutClose(HWAVEOUT device) {
     return MMSYSERR_NOERROR;
 }
 
-// ---- Hooks ----------------------------------------------------------------------
+// ---- Seams for the testing library (platform/testing/wave_hooks.cpp) --------------
 
-void WaveOutHoldMixer(bool hold) { Layer().held.store(hold); }
+void HoldWaveMixer(bool hold) { Layer().held.store(hold); }
 
-bool WaveOutMixNow(int16_t* out, int frames) {
+bool MixOpenWaveDevices(int16_t* out, int frames) {
     WaveLayer& layer = Layer();
     if (!layer.sdlDevice) return false;
     DeviceLock lock(layer.sdlDevice);
@@ -197,4 +197,4 @@ bool WaveOutMixNow(int16_t* out, int frames) {
     return true;
 }
 
-int WaveOutOpenDeviceCount() { return static_cast<int>(Layer().devices.size()); }
+int OpenWaveDeviceCount() { return static_cast<int>(Layer().devices.size()); }

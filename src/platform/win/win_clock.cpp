@@ -3,13 +3,10 @@
 #include <atomic>
 #include <chrono>
 
-#include "platform/testing/headless.h"
 #include "platform/win/win_internal.h"
 
 namespace {
 constexpr int64_t kNanosecondsPerMillisecond = 1000000;
-
-std::atomic<ClockSource> g_clockSource{nullptr};
 
 int64_t SteadyNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -17,13 +14,13 @@ int64_t SteadyNanoseconds() {
 }
 }  // namespace
 
+std::atomic<int64_t (*)()> g_clockSource{nullptr};
+
 int64_t MonotonicNanoseconds() {
-    const ClockSource source = g_clockSource.load(std::memory_order_relaxed);
+    const auto source = g_clockSource.load(std::memory_order_relaxed);
     return source ? source() : SteadyNanoseconds();
 }
 
 ULONGLONG GetTickCount64() { return static_cast<ULONGLONG>(MonotonicNanoseconds() / kNanosecondsPerMillisecond); }
-
-void PlatformSetClock(ClockSource source) { g_clockSource.store(source, std::memory_order_relaxed); }
 
 bool ClockReplaced() { return g_clockSource.load(std::memory_order_relaxed) != nullptr; }

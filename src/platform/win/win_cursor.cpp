@@ -6,7 +6,6 @@
 // switched off while the menu or a box is open.
 #include <SDL.h>
 
-#include "platform/testing/headless.h"
 #include "platform/win/win_internal.h"
 
 struct CursorObject {
@@ -112,11 +111,9 @@ BOOL ReleaseCapture() {
     return TRUE;
 }
 
-PlatformCursorState PlatformGetCursorState() {
-    PlatformCursorState state;
-    state.clipped = g_clipped;
-    state.clip = g_clipRect;
-    state.relativeMode = g_relative;
-    state.hidden = g_cursor == nullptr && !g_suspended;
-    return state;
+bool CursorClip(RECT* clip) {
+    *clip = g_clipRect;
+    return g_clipped;
 }
+
+bool CursorHidden() { return g_cursor == nullptr && !g_suspended; }

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -166,3 +167,20 @@ void DialogTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- Text ---------------------------------------------------------------------------------------------------
 std::string WideToUtf8(LPCWSTR text);
+
+// ---- Seams for the testing library (platform/testing) ---------------------------------------------------------
+// Only tests and tools set these; the game never does, so they stay at their defaults.
+// Replaces the clock behind MonotonicNanoseconds when not null.
+extern std::atomic<int64_t (*)()> g_clockSource;
+// The next this many SetTimer calls fail.
+extern int g_failNextSetTimer;
+// A raw-input handle made by a test, which GetRawInputData reads like its own (null: none).
+struct RawInputObject {
+    std::vector<unsigned char> bytes;
+};
+extern HRAWINPUT g_injectedRawInput;
+// What the cursor code holds: the clip the game asked for (true when clipped) and whether it hid the cursor.
+bool CursorClip(RECT* clip);
+bool CursorHidden();
+// The open menu's highlighted bar item, whether its drop-down shows, and its highlighted item.
+void MenuSelection(int* barIndex, bool* dropped, int* popupIndex);

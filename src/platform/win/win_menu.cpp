@@ -13,7 +13,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/testing/headless.h"
 #include "platform/win/win_internal.h"
 #include "platform/win/win_ui_draw.h"
 
@@ -477,11 +476,8 @@ void MenuTraceLayout(WindowObject* w) {
                     kMenuBarHeight / 2, w->menu->items[i].label.c_str());
 }
 
-PlatformMenuState PlatformGetMenuState() {
-    PlatformMenuState state;
-    state.open = g_loop.window != nullptr;
-    state.barIndex = g_loop.barIndex;
-    state.dropped = OpenPopup() != nullptr;
-    state.popupIndex = g_loop.popupIndex;
-    return state;
+void MenuSelection(int* barIndex, bool* dropped, int* popupIndex) {
+    *barIndex = g_loop.barIndex;
+    *dropped = OpenPopup() != nullptr;
+    *popupIndex = g_loop.popupIndex;
 }

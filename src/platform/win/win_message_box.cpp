@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/headless.h"
 #include "platform/win/win_internal.h"
 #include "platform/win/win_ui_draw.h"
 
@@ -321,5 +320,3 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT) {
     DialogTrace("message box closed");
     return IDOK;
 }
-
-bool PlatformMessageBoxOpen() { return g_box.open; }

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/testing/headless.h"
 #include "platform/win/win_internal.h"
 
 namespace {
@@ -133,12 +132,6 @@ BOOL GetMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
         default:
             return -1;  // nothing could ever arrive: waiting would hang
     }
-}
-
-BOOL PlatformPeekMessage(MSG* msg) {
-    if (!msg) return FALSE;
-    const int got = NextMessage(msg, false, nullptr);
-    return got == kGotMessage || got == kGotQuit ? TRUE : FALSE;
 }
 
 BOOL TranslateMessage(const MSG* msg) {

@@ -10,12 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/testing/headless.h"
 #include "platform/win/win_internal.h"
-
-struct RawInputObject {
-    std::vector<unsigned char> bytes;
-};
 
 namespace {
 constexpr USHORT kUsagePageGeneric = 1;
@@ -30,16 +25,16 @@ HWND g_target = nullptr;  // null: the window with the focus (the main window)
 
 std::array<RawInputObject, kRingSize> g_ring;
 size_t g_next = 0;
-RawInputObject g_injected;
-
 int g_mouseDevice;  // its address names the one mouse
 
 bool OwnHandle(HRAWINPUT handle) {
-    if (handle == &g_injected) return true;
+    if (handle && handle == g_injectedRawInput) return true;
     const auto* first = g_ring.data();
     return handle >= first && handle < first + kRingSize;
 }
 }  // namespace
+
+HRAWINPUT g_injectedRawInput = nullptr;
 
 BOOL RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT count, UINT size) {
     if (!devices || count == 0 || size != sizeof(RAWINPUTDEVICE)) return FALSE;
@@ -108,14 +103,4 @@ UINT GetRawInputData(HRAWINPUT input, UINT command, void* data, UINT* size, UINT
     }
     if (needed) std::memcpy(data, bytes.data(), needed);
     return needed;
-}
-
-HRAWINPUT PlatformMakeRawInput(const void* packet, UINT size) {
-    const auto* bytes = static_cast<const unsigned char*>(packet);
-    if (bytes) {
-        g_injected.bytes.assign(bytes, bytes + size);
-    } else {
-        g_injected.bytes.clear();
-    }
-    return &g_injected;
 }

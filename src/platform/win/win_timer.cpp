@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/testing/headless.h"
 #include "platform/win/win_internal.h"
 
 namespace {
@@ -23,9 +22,9 @@ std::vector<Timer>& Timers() {
     static std::vector<Timer> timers;
     return timers;
 }
+}  // namespace
 
 int g_failNextSetTimer = 0;
-}  // namespace
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT periodMs, void*) {
     if (g_failNextSetTimer > 0) {
@@ -86,5 +85,3 @@ bool TakeDueTimer(int64_t now, MSG* msg) {
     earliest->dueNs += (missed + 1) * earliest->periodNs;
     return true;
 }
-
-void PlatformFailSetTimer(int count) { g_failNextSetTimer = std::max(count, 0); }

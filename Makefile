@@ -5,6 +5,8 @@
 #              the arena soak and the end-to-end tests again under AddressSanitizer, LeakSanitizer and
 #              UndefinedBehaviorSanitizer (make test SANITIZE=no leaves that last part out)
 # Its parts on their own: make test-suite, make test-fuzz, make test-sanitize.
+# Every build but the release keeps its asserts. The fuzz and sanitizer builds use the test build's
+# generated pictures and sounds (KZ_ASSET_DIR) instead of generating their own.
 RELEASE_DIR ?= build/release
 TEST_DIR ?= build/test
 FUZZ_DIR ?= build/fuzz
@@ -20,7 +22,7 @@ BUILD_PACKAGES = build-essential cmake ninja-build pkg-config libsdl2-dev libcai
 TEST_PACKAGES = googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils imagemagick \
                 sox desktop-file-utils appstream clang libclang-rt-14-dev
 
-.PHONY: run build test test-suite test-fuzz test-sanitize deps test-deps bench
+.PHONY: run build test test-suite test-fuzz test-sanitize test-assets deps test-deps bench
 
 run: build
 	$(RELEASE_DIR)/kesselzorn
@@ -31,16 +33,22 @@ build: deps
 
 test: test-suite test-fuzz $(if $(filter no,$(SANITIZE)),,test-sanitize)
 
-test-suite: deps test-deps
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+test-suite: test-assets
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer (clang): every fuzz target for FUZZ_SECONDS; findings are kept in $(FUZZ_DIR)/findings.
-test-fuzz: deps test-deps
-	cmake --preset fuzz -B $(FUZZ_DIR)
+# The test build's generated pictures and sounds, which the other builds share.
+SHARED_ASSETS = $(abspath $(TEST_DIR))/assets
+test-assets: deps test-deps
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(TEST_DIR) -j $(JOBS) --target kz_assets
+
+# libFuzzer (clang): every fuzz target for FUZZ_SECONDS, $(JOBS) at a time; findings are kept in
+# $(FUZZ_DIR)/findings.
+test-fuzz: test-assets
+	cmake --preset fuzz -B $(FUZZ_DIR) -DKZ_ASSET_DIR=$(SHARED_ASSETS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kz_fuzz_wave kz_fuzz_sprite_sheet kz_fuzz_raw_input kz_fuzz_window_proc
-	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_DIR)/assets
+	FUZZ_JOBS=$(JOBS) tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(SHARED_ASSETS)
 
 # AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer: the whole suite (end-to-end
 # tests included), then a soak of about 10,000 arena duels. Only what SDL or its drivers keep is suppressed
@@ -48,8 +56,8 @@ test-fuzz: deps test-deps
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-test-sanitize: deps test-deps
-	cmake --preset sanitize -B $(SANITIZE_DIR)
+test-sanitize: test-assets
+	cmake --preset sanitize -B $(SANITIZE_DIR) -DKZ_ASSET_DIR=$(SHARED_ASSETS)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(SANITIZE_JOBS)
 	$(SANITIZER_ENV) $(SANITIZE_DIR)/tools/arena/kz_arena --duels 334

@@ -1,5 +1,6 @@
 #!/bin/bash
-# Runs every libFuzzer target of a fuzz build for a bounded time.
+# Runs every libFuzzer target of a fuzz build for a bounded time, FUZZ_JOBS
+# targets at a time (default 1; each target is one process on one core).
 #
 #   run.sh FUZZ_BUILD_DIR SECONDS_PER_TARGET ASSET_DIR [FINDINGS_DIR]
 #
@@ -25,11 +26,14 @@ export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:${ASAN_OPTIONS:-
 export LSAN_OPTIONS="suppressions=$here/../sanitizer/lsan.supp:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 
-failed=0
-printf '%-14s %10s %8s %s\n' target executions corpus result
 for target in wave sprite_sheet raw_input window_proc; do
-    program=$build/tests/fuzz/kz_fuzz_$target
-    [ -x "$program" ] || { echo "fuzz: $program is missing" >&2; exit 2; }
+    [ -x "$build/tests/fuzz/kz_fuzz_$target" ] || { echo "fuzz: $build/tests/fuzz/kz_fuzz_$target is missing" >&2; exit 2; }
+done
+
+# fuzz TARGET: one target's run; its line of the table goes to $scratch/TARGET.result,
+# what explains a failure to $scratch/TARGET.why.
+fuzz() {
+    local target=$1 program=$build/tests/fuzz/kz_fuzz_$1 corpus log total code runs size result max_len
     corpus=$scratch/$target
     mkdir -p "$corpus"
     cp "$here/seeds/$target/"* "$corpus/"
@@ -51,9 +55,23 @@ for target in wave sprite_sheet raw_input window_proc; do
         result=clean
     else
         result="FAILED (exit $code)"
-        failed=1
-        grep -E 'ERROR|runtime error|broken|SUMMARY|Test unit written' "$log" | head -n 12 >&2
+        grep -E 'ERROR|runtime error|broken|SUMMARY|Test unit written' "$log" | head -n 12 >"$scratch/$target.why"
     fi
-    printf '%-14s %10s %8s %s\n' "$target" "${runs:-?}" "$size" "$result"
+    printf '%-14s %10s %8s %s\n' "$target" "${runs:-?}" "$size" "$result" >"$scratch/$target.result"
+}
+
+# The longest run (the window procedure's) starts first.
+for target in window_proc wave sprite_sheet raw_input; do
+    while [ "$(jobs -rp | wc -l)" -ge "${FUZZ_JOBS:-1}" ]; do wait -n; done
+    fuzz "$target" &
+done
+wait
+
+failed=0
+printf '%-14s %10s %8s %s\n' target executions corpus result
+for target in wave sprite_sheet raw_input window_proc; do
+    cat "$scratch/$target.result" 2>/dev/null || echo "$target: no result"
+    grep -q ' clean$' "$scratch/$target.result" 2>/dev/null || failed=1
+    [ -s "$scratch/$target.why" ] && cat "$scratch/$target.why" >&2
 done
 exit $failed

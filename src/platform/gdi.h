@@ -54,8 +54,6 @@ constexpr int MM_ANISOTROPIC = 8;
 int SetMapMode(HDC dc, int mode);
 BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* previous);
 BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* previous);
-BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous);
-BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous);
 
 // ---- Clipping ------------------------------------------------------------------
 constexpr int ERROR_REGION = 0;

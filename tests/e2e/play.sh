@@ -228,7 +228,13 @@ settled() {
 # went out (on a loaded machine the CPU can land a blow between the check above
 # and the input; the recoil then refuses it).
 fair_try() {
-    burst_undisturbed || return 1
+    local seen
+    if ! burst_undisturbed; then
+        seen=$(grep -v ' phase=duel ' "$E2E_TMP/burst" | head -n1)
+        [ -n "$seen" ] || seen="player health $(burst_first player_health) -> $(burst_min player_health)"
+        e2e_log "disturbed: hit or the duel ended during the try ($seen)"
+        return 1
+    fi
     if ! in_guard "$(burst_first teal_y)"; then
         e2e_log "disturbed: no longer in guard when the input went out"
         return 1
@@ -305,6 +311,7 @@ ensure_duel() {
     case "$F_phase" in
         duel) return 0 ;;
         closing | result)
+            e2e_log "the duel ended ($LAST_FACTS): waiting for the result panel to start the next one"
             wait_phase result closing_done 60
             [ "$RESULTS" -eq 0 ] && cp "$E2E_SCREENS/play_closing_done.png" "$E2E_SCREENS/play_result.png"
             RESULTS=$((RESULTS + 1))

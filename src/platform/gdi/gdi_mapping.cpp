@@ -61,20 +61,6 @@ BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* previous) {
     return TRUE;
 }
 
-BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous) {
-    if (!LiveDc(dc)) return FALSE;
-    if (previous) *previous = dc->state.windowOrg;
-    dc->state.windowOrg = {x, y};
-    return TRUE;
-}
-
-BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous) {
-    if (!LiveDc(dc)) return FALSE;
-    if (previous) *previous = dc->state.viewportOrg;
-    dc->state.viewportOrg = {x, y};
-    return TRUE;
-}
-
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
     if (!LiveDc(dc)) return ERROR_REGION;
     const Mapping m = DcMapping(dc->state);

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/gdi_objects.h"
 #include "platform/text/ui_font.h"
+#include "platform/text/utf8.h"
 
 namespace {
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
@@ -20,32 +21,6 @@ constexpr UINT kVerticalBits = TA_BASELINE;  // TA_TOP 0, TA_BOTTOM 8, TA_BASELI
 constexpr int kDefaultCharacterHeight = 16;  // CreateFontW with height 0
 constexpr int kDefaultWeight = 400;          // FW_DONTCARE
 constexpr double kMaxChannel = 255.0;
-constexpr wchar_t kReplacement = 0xFFFD;
-
-std::string Utf8(LPCWSTR text, int length) {
-    std::string out;
-    out.reserve(static_cast<size_t>(length));
-    for (int i = 0; i < length; ++i) {
-        uint32_t c = static_cast<uint32_t>(text[i]);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 // The character height (em) of a font in logical units: a negative height is
 // the character height itself, a positive one the whole cell.
@@ -92,7 +67,7 @@ bool Shape(const DcState& state, LPCWSTR text, int length, ShapedText* out) {
     cairo_font_options_destroy(options);
     if (cairo_scaled_font_status(out->font) != CAIRO_STATUS_SUCCESS) return false;
 
-    const std::string utf8 = Utf8(text, length);
+    const std::string utf8 = WideToUtf8(text, static_cast<size_t>(length));
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
     if (cairo_scaled_font_text_to_glyphs(out->font, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs, &count,

@@ -165,11 +165,6 @@ GpStatus GdipFillEllipse(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, R
     return FillShape(graphics, brush, Ellipse(x, y, width, height), CAIRO_FILL_RULE_EVEN_ODD);
 }
 
-GpStatus GdipFillEllipseI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height) {
-    return GdipFillEllipse(graphics, brush, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(width),
-                           static_cast<REAL>(height));
-}
-
 GpStatus GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
     return FillShape(graphics, brush, Rectangle(x, y, width, height), CAIRO_FILL_RULE_EVEN_ODD);
 }
@@ -198,14 +193,6 @@ GpStatus GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path) {
     return StrokeShape(graphics, pen, PathData(path->data));
 }
 
-GpStatus GdipDrawEllipse(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height) {
-    return StrokeShape(graphics, pen, Ellipse(x, y, width, height));
-}
-
-GpStatus GdipDrawRectangle(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height) {
-    return StrokeShape(graphics, pen, Rectangle(x, y, width, height));
-}
-
 GpStatus GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
     const GpPointF points[] = {{x1, y1}, {x2, y2}};
     return StrokeShape(graphics, pen, Polyline(points, 2));
@@ -221,13 +208,6 @@ GpStatus GdipDrawLines(GpGraphics* graphics, GpPen* pen, const GpPointF* points,
     return StrokeShape(graphics, pen, Polyline(points, count));
 }
 
-GpStatus GdipDrawLinesI(GpGraphics* graphics, GpPen* pen, const GpPoint* points, INT count) {
-    if (!points || count < 2) return InvalidParameter;
-    std::vector<GpPointF> converted(static_cast<size_t>(count));
-    for (INT i = 0; i < count; ++i) converted[static_cast<size_t>(i)] = Float(points[i].X, points[i].Y);
-    return StrokeShape(graphics, pen, Polyline(converted.data(), count));
-}
-
 GpStatus GdipDrawBezier(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4,
                         REAL y4) {
     return StrokeShape(graphics, pen, Bezier({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}));
@@ -240,15 +220,3 @@ GpStatus GdipDrawBezierI(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x
 
 // A cardinal spline through the points: each span a Bezier whose control points
 // follow the neighbours' direction, scaled by the tension.
-GpStatus GdipDrawCurve(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count) {
-    if (!points || count < 2) return InvalidParameter;
-    GpPath path;
-    const float k = kCurveTension / 3;
-    for (INT i = 0; i + 1 < count; ++i) {
-        const GpPointF before = points[std::max(i - 1, 0)], from = points[i], to = points[i + 1];
-        const GpPointF after = points[std::min(i + 2, count - 1)];
-        GdipAddPathBezier(&path, from.X, from.Y, from.X + (to.X - before.X) * k, from.Y + (to.Y - before.Y) * k,
-                          to.X - (after.X - from.X) * k, to.Y - (after.Y - from.Y) * k, to.X, to.Y);
-    }
-    return StrokeShape(graphics, pen, std::move(path.data));
-}

@@ -45,10 +45,6 @@ GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap) {
     return Ok;
 }
 
-GpStatus GdipCreateBitmapFromStreamICM(IStream* stream, GpBitmap** bitmap) {
-    return GdipCreateBitmapFromStream(stream, bitmap);
-}
-
 GpStatus GdipDisposeImage(GpImage* image) {
     if (!image) return InvalidParameter;
     delete image;  // drawing already recorded holds its own copies of the cells it draws

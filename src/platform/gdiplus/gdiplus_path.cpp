@@ -90,11 +90,6 @@ GpStatus GdipClosePathFigure(GpPath* path) {
     return Ok;
 }
 
-GpStatus GdipAddPathLine(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2) {
-    const GpPointF points[] = {{x1, y1}, {x2, y2}};
-    return AddLines(path, points, 2);
-}
-
 GpStatus GdipAddPathLineI(GpPath* path, INT x1, INT y1, INT x2, INT y2) {
     const GpPointF points[] = {Float(x1, y1), Float(x2, y2)};
     return AddLines(path, points, 2);
@@ -115,13 +110,6 @@ GpStatus GdipAddPathBezierI(GpPath* path, INT x1, INT y1, INT x2, INT y2, INT x3
 
 GpStatus GdipAddPathPolygon(GpPath* path, const GpPointF* points, INT count) {
     return AddPolygon(path, points, count);
-}
-
-GpStatus GdipAddPathPolygonI(GpPath* path, const GpPoint* points, INT count) {
-    if (!points || count < 3) return InvalidParameter;
-    std::vector<GpPointF> converted(static_cast<size_t>(count));
-    for (INT i = 0; i < count; ++i) converted[static_cast<size_t>(i)] = Float(points[i].X, points[i].Y);
-    return AddPolygon(path, converted.data(), count);
 }
 
 GpStatus GdipAddPathEllipse(GpPath* path, REAL x, REAL y, REAL width, REAL height) {

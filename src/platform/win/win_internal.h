@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/utf8.h"
 #include "platform/win.h"
 
 constexpr int kMenuBarHeight = 26;  // pixels of the drawn menu strip above the client area
@@ -165,8 +166,6 @@ bool BoxIsOpen();
 bool DialogTraceOn();
 void DialogTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// ---- Text ---------------------------------------------------------------------------------------------------
-std::string WideToUtf8(LPCWSTR text);
 
 // ---- Seams for the testing library (platform/testing) ---------------------------------------------------------
 // Only tests and tools set these; the game never does, so they stay at their defaults.

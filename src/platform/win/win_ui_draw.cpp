@@ -87,31 +87,6 @@ void FillFramedRect(cairo_t* cr, double x, double y, double w, double h, unsigne
 }
 }  // namespace ui
 
-std::string WideToUtf8(LPCWSTR text) {
-    if (!text) return std::string();
-    std::string out;
-    for (const wchar_t* p = text; *p; ++p) {
-        char32_t c = static_cast<char32_t>(*p);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;  // not a character: the replacement mark
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 bool DialogTraceOn() {
     static const bool on = [] {
         const char* value = std::getenv("KZ_TRACE_DIALOGS");

@@ -176,18 +176,21 @@ TEST_F(WaveOut, OpenDevicesAreMixedAndPausedThroughTheirHandles) {
     WaveOutHoldMixer(false);
 }
 
-TEST_F(WaveOut, TheAudioThreadMarksAWrittenBufferDoneAfterItsLength) {
+TEST_F(WaveOut, AWrittenBufferIsMarkedDoneAfterItsLength) {
+    WaveOutHoldMixer(true);  // the test mixes in the audio thread's place, sample by sample
     HWAVEOUT device = OpenGameDevice();
     Buffer b(Constant(kRate / 10, 100));  // 0.1 s
     waveOutPrepareHeader(device, &b.header, sizeof(WAVEHDR));
-    const auto start = std::chrono::steady_clock::now();
     waveOutWrite(device, &b.header, sizeof(WAVEHDR));
-    EXPECT_TRUE(WaitUntilDone(b, 3.0));
+    std::vector<int16_t> out(kRate / 10);
+    ASSERT_TRUE(WaveOutMixNow(out.data(), kRate / 10 - 1));
+    EXPECT_EQ(b.Flags(), WHDR_PREPARED | WHDR_INQUEUE) << "one sample short of its length";
+    WaveOutMixNow(out.data(), 1);
+    EXPECT_TRUE(b.Flags() & WHDR_DONE);
     EXPECT_FALSE(b.Flags() & WHDR_INQUEUE);
-    // The dummy driver consumes in real time, so the buffer is not done at once.
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
     waveOutUnprepareHeader(device, &b.header, sizeof(WAVEHDR));
     waveOutClose(device);
+    WaveOutHoldMixer(false);
 }
 
 TEST_F(WaveOut, DiskDriverOutputHoldsAKnownToneAtItsPitchAndLength) {
@@ -200,13 +203,17 @@ TEST_F(WaveOut, DiskDriverOutputHoldsAKnownToneAtItsPitchAndLength) {
         ScopedEnv file("SDL_DISKAUDIOFILE", path);
         constexpr int kToneSamples = kRate * 3 / 10;  // 0.3 s of 441 Hz
         Buffer tone(Tone(441, kToneSamples, 10000));
+        // Silence after the tone, longer than two of the device's buffers: once it is done, the audio
+        // thread has mixed a later buffer than the tone's last, and so has written that one to the file.
+        Buffer after(Constant(kRate / 10, 0));
         HWAVEOUT device = OpenGameDevice();
         ASSERT_NE(device, nullptr);
-        waveOutPrepareHeader(device, &tone.header, sizeof(WAVEHDR));
-        waveOutWrite(device, &tone.header, sizeof(WAVEHDR));
-        ASSERT_TRUE(WaitUntilDone(tone, 5.0));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the tone's last buffer reach the file
-        waveOutUnprepareHeader(device, &tone.header, sizeof(WAVEHDR));
+        for (Buffer* b : {&tone, &after}) {
+            waveOutPrepareHeader(device, &b->header, sizeof(WAVEHDR));
+            waveOutWrite(device, &b->header, sizeof(WAVEHDR));
+        }
+        ASSERT_TRUE(WaitUntilDone(after, 5.0));  // the disk driver plays in real time
+        for (Buffer* b : {&tone, &after}) waveOutUnprepareHeader(device, &b->header, sizeof(WAVEHDR));
         waveOutClose(device);
     }
     std::ifstream in(path, std::ios::binary);

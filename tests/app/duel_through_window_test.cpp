@@ -12,6 +12,7 @@
 #include "platform/win.h"
 #include "sim/cues.h"
 #include "sim/duel.h"
+#include "support/headless_window.h"
 
 namespace {
 
@@ -21,21 +22,8 @@ int64_t FakeClock() { return g_nowNs; }
 LRESULT PassiveProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
 
 HWND DuelWindow() {
-    static HWND window = [] {
-        PlatformUseHeadless();
-        WNDCLASSEXW wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = PassiveProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszMenuName = MAKEINTRESOURCEW(kMenuResourceId);
-        wc.lpszClassName = L"KesselzornDuelTest";
-        RegisterClassExW(&wc);
-        RECT r = {0, 0, 1280, 720};
-        AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
-        return CreateWindowExW(0, L"KesselzornDuelTest", L"Kesselzorn duel test", WS_OVERLAPPEDWINDOW,
-                               CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
-    }();
+    static HWND window =
+        kztest::OpenHeadlessWindow({L"KesselzornDuelTest", PassiveProc, kMenuResourceId}, L"Kesselzorn duel test");
     return window;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/win.h"
 #include "sim/cpu.h"
 #include "sim/duel.h"
+#include "support/headless_window.h"
 
 namespace {
 
@@ -22,20 +23,8 @@ void AdvanceTime(double seconds) { g_nowNs += static_cast<int64_t>(seconds * 1e9
 LRESULT PassiveProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
 
 HWND TestWindow() {
-    static HWND window = [] {
-        PlatformUseHeadless();
-        WNDCLASSEXW wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = PassiveProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszMenuName = MAKEINTRESOURCEW(kMenuResourceId);
-        wc.lpszClassName = L"KesselzornTest";
-        RegisterClassExW(&wc);
-        RECT r = {0, 0, 1280, 720};
-        AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
-        return CreateWindowExW(0, L"KesselzornTest", L"Kesselzorn test", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                               CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
-    }();
+    static HWND window =
+        kztest::OpenHeadlessWindow({L"KesselzornTest", PassiveProc, kMenuResourceId}, L"Kesselzorn test");
     return window;
 }
 

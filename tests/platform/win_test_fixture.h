@@ -12,6 +12,7 @@
 #include "platform/testing/headless.h"
 #include "platform/res.h"
 #include "platform/win.h"
+#include "support/headless_window.h"
 
 namespace wintest {
 
@@ -54,27 +55,11 @@ inline LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 constexpr wchar_t kClassName[] = L"KesselzornTest";
 
 inline void RegisterTestClass() {
-    static bool registered = false;
-    if (registered) return;
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = RecordingProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW());
-    wc.lpszMenuName = MAKEINTRESOURCEW(600);
-    wc.lpszClassName = kClassName;
-    ASSERT_NE(RegisterClassExW(&wc), 0) << PlatformStartupError();
-    registered = true;
+    ASSERT_TRUE(kztest::RegisterHeadlessClass({kClassName, RecordingProc, 600, true, true})) << PlatformStartupError();
 }
 
 inline HWND CreateTestWindow() {
-    RECT outer = {0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, TRUE);
-    return CreateWindowExW(0, kClassName, L"Kesselzorn", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                           outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+    return kztest::CreateHeadlessWindow(kClassName, L"Kesselzorn", kClientWidth, kClientHeight);
 }
 
 class WindowTest : public ::testing::Test {

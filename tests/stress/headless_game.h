@@ -19,6 +19,7 @@
 #include "platform/res.h"
 #include "platform/win.h"
 #include "sim/duel.h"
+#include "support/headless_window.h"
 
 namespace kzgame {
 
@@ -41,19 +42,8 @@ inline HWND OpenGameWindow(int clientWidth = 1280, int clientHeight = 720) {
         g_game.instance = GetModuleHandleW(nullptr);
         g_game.ambientRng.seed(11);
         g_game.cpuRng.seed(12);
-        WNDCLASSEXW wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = MainWindowProc;
-        wc.hInstance = g_game.instance;
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW());
-        wc.lpszMenuName = MAKEINTRESOURCEW(kMenuResourceId);
-        wc.lpszClassName = L"Kesselzorn";
-        if (!RegisterClassExW(&wc)) return HWND{};
-        RECT outer = {0, 0, clientWidth, clientHeight};
-        AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, TRUE);
-        HWND w = CreateWindowExW(0, L"Kesselzorn", L"Kesselzorn", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                                 g_game.instance, nullptr);
+        HWND w = kztest::OpenHeadlessWindow({L"Kesselzorn", MainWindowProc, kMenuResourceId, false, true},
+                                            L"Kesselzorn", clientWidth, clientHeight);
         if (w) ShowWindow(w, SW_SHOWDEFAULT);
         return w;
     }();

@@ -32,6 +32,7 @@
 #include "render/closing.h"
 #include "render/scene.h"
 #include "sim/duel.h"
+#include "support/frame_fixture.h"
 
 namespace {
 
@@ -153,27 +154,8 @@ void ReleaseSheet(SpriteSheet& sheet) {
     sheet = SpriteSheet{};
 }
 
-class ClosingArtFrame : public testing::Test {
+class ClosingArtFrame : public kztest::FrameRendererTest {
 protected:
-    static void SetUpTestSuite() {
-        PlatformUseHeadless();
-        state_ = new GameState;
-        std::string error;
-        opened_ = OpenFrameRenderer(*state_, &error);
-        if (!opened_) ADD_FAILURE() << error;
-    }
-    static void TearDownTestSuite() {
-        CloseFrameRenderer(*state_);
-        delete state_;
-        state_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(opened_);
-        ResetToStartState(*state_);
-    }
-
-    GameState& g() { return *state_; }
-
     bool Script(const std::string& script) {
         ScriptOptions options;
         std::string error;
@@ -245,12 +227,7 @@ protected:
         c.withoutOnWhite = RenderOnFlatBackdrop(RGB(255, 255, 255), without);
         return c;
     }
-
-    static GameState* state_;
-    static bool opened_;
 };
-GameState* ClosingArtFrame::state_ = nullptr;
-bool ClosingArtFrame::opened_ = false;
 
 // ---- The raven's beak on the eye ------------------------------------------------------------
 

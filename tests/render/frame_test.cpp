@@ -15,6 +15,7 @@
 #include "platform/gdi.h"
 #include "platform/testing/headless.h"
 #include "sim/duel.h"
+#include "support/frame_fixture.h"
 
 namespace {
 
@@ -95,27 +96,8 @@ TextSpec Heading(const wchar_t* text) { return {text, 46, FW_BOLD, TA_CENTER, kC
 TextSpec Prompt(const wchar_t* text) { return {text, 20, FW_MEDIUM, TA_CENTER, kGold, 480, 270}; }
 TextSpec Tally(const wchar_t* text) { return {text, 19, FW_MEDIUM, TA_CENTER, kCream, 480, 218}; }
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public kztest::FrameRendererTest {
 protected:
-    static void SetUpTestSuite() {
-        PlatformUseHeadless();
-        state_ = new GameState;
-        std::string error;
-        opened_ = OpenFrameRenderer(*state_, &error);
-        if (!opened_) ADD_FAILURE() << error;
-    }
-    static void TearDownTestSuite() {
-        CloseFrameRenderer(*state_);
-        delete state_;
-        state_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(opened_);
-        ResetToStartState(*state_);
-    }
-
-    GameState& g() { return *state_; }
-
     // Applies script lines to the state and renders it.
     PresentedFrame Render(const std::string& script) {
         ScriptOptions options;
@@ -128,12 +110,7 @@ protected:
         if (frame.pixels.size() != static_cast<size_t>(kWidth) * kHeight) frame.pixels.assign(kWidth * kHeight, 0);
         return frame;
     }
-
-    static GameState* state_;
-    static bool opened_;
 };
-GameState* FrameTest::state_ = nullptr;
-bool FrameTest::opened_ = false;
 
 const char kDuel[] = "start\nphase = Duel\n";
 

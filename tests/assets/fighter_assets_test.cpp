@@ -15,27 +15,13 @@
 
 #include "app/image_tables.h"
 #include "assetgen/fighters/closing_tables.h"
+#include "support/asset_files.h"
 
 namespace {
 
-std::string AssetPath(const std::string& file) { return std::string(KZ_ASSET_DIR) + "/" + file; }
-
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Picture = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
-Picture Load(const std::string& file) {
-    Picture p(cairo_image_surface_create_from_png(AssetPath(file).c_str()));
-    if (cairo_surface_status(p.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    return p;
-}
-
-uint32_t Pixel(cairo_surface_t* s, int x, int y) {
-    const unsigned char* row = cairo_image_surface_get_data(s) + static_cast<size_t>(y) * cairo_image_surface_get_stride(s);
-    return reinterpret_cast<const uint32_t*>(row)[x];
-}
-int Alpha(cairo_surface_t* s, int x, int y) { return static_cast<int>(Pixel(s, x, y) >> 24); }
+using kztest::Alpha;
+using kztest::Picture;
+using kztest::Pixel;
 
 // The pixel box of cell k of a grid.
 struct Cell {
@@ -90,7 +76,7 @@ TEST(FighterAssets, EverySheetAndClosingPictureHasItsExactSize) {
     for (int f = 0; f < kFighters; ++f)
         for (int j = 0; j < kFighterSheetCount; ++j) {
             SCOPED_TRACE(SheetFile(f, j));
-            Picture p = Load(SheetFile(f, j));
+            Picture p = kztest::LoadPicture(SheetFile(f, j));
             ASSERT_TRUE(p);
             EXPECT_EQ(cairo_image_surface_get_format(p.get()), CAIRO_FORMAT_ARGB32);
             EXPECT_EQ(cairo_image_surface_get_width(p.get()), FighterSheetWidth(f, j));
@@ -106,7 +92,7 @@ TEST(FighterAssets, EverySheetAndClosingPictureHasItsExactSize) {
         const SingleImage* image = std::find_if(std::begin(SingleImageTable), std::end(SingleImageTable),
                                                 [&](const SingleImage& s) { return s.resourceId == c.resourceId; });
         ASSERT_NE(image, std::end(SingleImageTable));
-        Picture p = Load(c.file);
+        Picture p = kztest::LoadPicture(c.file);
         ASSERT_TRUE(p);
         EXPECT_EQ(cairo_image_surface_get_width(p.get()), image->width);
         EXPECT_EQ(cairo_image_surface_get_height(p.get()), image->height);
@@ -118,7 +104,7 @@ TEST(FighterAssets, EverySheetAndClosingPictureHasItsExactSize) {
 TEST(FighterAssets, StandingFaceCoversTheHeadMark) {
     for (int f = 0; f < kFighters; ++f)
         for (int sheet : {0, 1}) {
-            Picture p = Load(SheetFile(f, sheet));
+            Picture p = kztest::LoadPicture(SheetFile(f, sheet));
             ASSERT_TRUE(p);
             for (int cell = 0; cell < kCells; ++cell)
                 EXPECT_TRUE(OpaqueAtDesignPoint(p.get(), f, sheet, cell, 160, 64, kOpaque)) << SheetFile(f, sheet) << " cell " << cell;
@@ -131,7 +117,7 @@ TEST(FighterAssets, StandingFeetEndOnTheFloorLine) {
     constexpr int kFloorFirstRow = 312, kFloorLastRow = 316;
     for (int f = 0; f < kFighters; ++f)
         for (int sheet : {0, 1, 2, 3, 4, 5, 6, 11}) {
-            Picture p = Load(SheetFile(f, sheet));
+            Picture p = kztest::LoadPicture(SheetFile(f, sheet));
             ASSERT_TRUE(p);
             for (int cell = 0; cell < kCells; ++cell) {
                 const int bottom = ExtentOf(p.get(), SheetCell(f, sheet, cell)).bottom + FighterCellTable[f][sheet].offsetY;
@@ -151,12 +137,12 @@ TEST(FighterAssets, BlowsReachForwardInTheirActiveCells) {
         std::vector<int> activeCells;
     } kStrikes[] = {{2, {13, 14}}, {3, {13, 14, 15}}, {4, {14, 15, 16}}, {kSpinSheet, {18, 19}}};
     for (int f = 0; f < kFighters; ++f) {
-        Picture guard = Load(SheetFile(f, 0));
+        Picture guard = kztest::LoadPicture(SheetFile(f, 0));
         ASSERT_TRUE(guard);
         const Extent g = ExtentOf(guard.get(), SheetCell(f, 0, 0));
         const int guardReach = f == 0 ? g.right + FighterCellTable[f][0].offsetX : g.left + FighterCellTable[f][0].offsetX;
         for (const auto& strike : kStrikes) {
-            Picture p = Load(SheetFile(f, strike.sheet));
+            Picture p = kztest::LoadPicture(SheetFile(f, strike.sheet));
             ASSERT_TRUE(p);
             for (int cell : strike.activeCells) {
                 const Extent e = ExtentOf(p.get(), SheetCell(f, strike.sheet, cell));
@@ -175,7 +161,7 @@ TEST(FighterAssets, BlowsReachForwardInTheirActiveCells) {
 TEST(FighterAssets, NeckStumpIsWhereTheNeckBloodStarts) {
     const int kStump[kFighters][2] = {{195, 260}, {120, 269}};
     for (int f = 0; f < kFighters; ++f) {
-        Picture p = Load(SheetFile(f, 9));
+        Picture p = kztest::LoadPicture(SheetFile(f, 9));
         ASSERT_TRUE(p);
         EXPECT_TRUE(OpaqueAtDesignPoint(p.get(), f, 9, kCells - 1, kStump[f][0], kStump[f][1], kOpaque)) << SheetFile(f, 9);
     }
@@ -186,10 +172,10 @@ TEST(FighterAssets, NeckStumpIsWhereTheNeckBloodStarts) {
 // white next to it. The portrait shows a dark, bloody socket there instead.
 TEST(FighterAssets, TheRavenFindsTheEyeAndLeavesASocket) {
     const int kEye[kFighters][2] = {{187, 127}, {138, 138}};
-    Picture portraits = Load("portraits.png");
+    Picture portraits = kztest::LoadPicture("portraits.png");
     ASSERT_TRUE(portraits);
     for (int f = 0; f < kFighters; ++f) {
-        Picture head = Load(SheetFile(f, 10));
+        Picture head = kztest::LoadPicture(SheetFile(f, 10));
         ASSERT_TRUE(head);
         EXPECT_TRUE(OpaqueAtDesignPoint(head.get(), f, 10, 0, kEye[f][0], kEye[f][1], 250)) << SheetFile(f, 10);
         // Somewhere within three pixels of the point, the white of the eye.
@@ -217,7 +203,7 @@ TEST(FighterAssets, TheRavenFindsTheEyeAndLeavesASocket) {
 TEST(FighterAssets, RopesEndOnTheHalves) {
     const char* const kFallen[kFighters] = {"fallen_player.png", "fallen_cpu.png"};
     for (int f = 0; f < kFighters; ++f) {
-        Picture p = Load(kFallen[f]);
+        Picture p = kztest::LoadPicture(kFallen[f]);
         ASSERT_TRUE(p);
         for (int half = 0; half < 2; ++half) {
             const Cell cell = GridCell(22 + half, 8, 320, 320);
@@ -232,7 +218,7 @@ TEST(FighterAssets, RopesEndOnTheHalves) {
             EXPECT_GT(half == 0 ? e.left : 319 - e.right, 0) << kFallen[f] << " half " << half;
         }
     }
-    Picture dragged = Load("dragged_body.png");
+    Picture dragged = kztest::LoadPicture("dragged_body.png");
     ASSERT_TRUE(dragged);
     for (int m = 0; m < 4 * kDragFrames; ++m) {
         const Cell cell = GridCell(m, 4, 320, 320);
@@ -248,10 +234,10 @@ TEST(FighterAssets, ClosingPosesStartWhereTheGuardStood) {
     constexpr double kTolerance = 6;  // canvas units
     // Canvas x relative to the fighter's x, canvas y; guard: design frame at
     // 1.5 units per pixel from (-240, 416); salute: 572/384 from (-286, 316.47).
-    Picture salute = Load("salute.png"), wipe = Load("blade_wipe.png");
+    Picture salute = kztest::LoadPicture("salute.png"), wipe = kztest::LoadPicture("blade_wipe.png");
     ASSERT_TRUE(salute && wipe);
     for (int f = 0; f < kFighters; ++f) {
-        Picture guard = Load(SheetFile(f, 0));
+        Picture guard = kztest::LoadPicture(SheetFile(f, 0));
         ASSERT_TRUE(guard);
         const FighterCell c = FighterCellTable[f][0];
         const Extent g = ExtentOf(guard.get(), SheetCell(f, 0, 0));

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/asset_files.h"
+
 namespace {
 
 struct Expected {
@@ -44,11 +46,6 @@ uint32_t Le32(const std::vector<unsigned char>& b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 uint16_t Le16(const std::vector<unsigned char>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
-
-std::vector<unsigned char> ReadFile(const std::string& name) {
-    std::ifstream in(std::string(KZ_ASSET_DIR) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<double> Samples(const std::vector<unsigned char>& bytes) {
     std::vector<double> s;
@@ -84,7 +81,7 @@ double ClickScore(const std::vector<double>& s, long i) {
 TEST(SoundAssets, EveryRecordingHasTheCanonicalLayoutAndItsExactLength) {
     for (const Expected& e : kRecordings) {
         SCOPED_TRACE(e.file);
-        const auto b = ReadFile(e.file);
+        const auto b = kztest::ReadAsset(e.file);
         ASSERT_GE(b.size(), 44u);
         EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0);
         EXPECT_EQ(Le32(b, 4), b.size() - 8);
@@ -107,7 +104,7 @@ TEST(SoundAssets, PeaksStayUnderMinusOneDbfsAndNothingIsSilent) {
     const double ceiling = kFullScale * std::pow(10.0, -1.0 / 20);
     for (const Expected& e : kRecordings) {
         SCOPED_TRACE(e.file);
-        const auto s = Samples(ReadFile(e.file));
+        const auto s = Samples(kztest::ReadAsset(e.file));
         ASSERT_FALSE(s.empty());
         double peak = 0, sum = 0;
         for (double v : s) peak = std::max(peak, std::fabs(v)), sum += v * v;
@@ -122,7 +119,7 @@ TEST(SoundAssets, OneShotsStartAndEndAtRest) {
     for (const Expected& e : kRecordings) {
         if (e.loop) continue;
         SCOPED_TRACE(e.file);
-        const auto s = Samples(ReadFile(e.file));
+        const auto s = Samples(kztest::ReadAsset(e.file));
         ASSERT_GT(s.size(), 4 * kMillisecond);
         double peak = 0;
         for (double v : s) peak = std::max(peak, std::fabs(v));
@@ -142,7 +139,7 @@ TEST(SoundAssets, LoopsWrapWithoutASeam) {
     for (const Expected& e : kRecordings) {
         if (!e.loop) continue;
         SCOPED_TRACE(e.file);
-        const auto s = Samples(ReadFile(e.file));
+        const auto s = Samples(kztest::ReadAsset(e.file));
         const long n = static_cast<long>(s.size());
         ASSERT_GT(n, 1000);
 

@@ -19,26 +19,13 @@
 #include "app/image_tables.h"
 #include "render/closing.h"
 #include "render/scene.h"
+#include "support/asset_files.h"
 
 namespace {
 
-std::string AssetPath(const std::string& file) { return std::string(KZ_ASSET_DIR) + "/" + file; }
-
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Picture = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
-Picture Load(const std::string& file) {
-    Picture p(cairo_image_surface_create_from_png(AssetPath(file).c_str()));
-    if (cairo_surface_status(p.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    return p;
-}
-
-int Alpha(cairo_surface_t* s, int x, int y) {
-    const unsigned char* row = cairo_image_surface_get_data(s) + static_cast<size_t>(y) * cairo_image_surface_get_stride(s);
-    return static_cast<int>(reinterpret_cast<const uint32_t*>(row)[x] >> 24);
-}
+using kztest::Alpha;
+using kztest::AssetPath;
+using kztest::Picture;
 
 bool OpaqueNear(cairo_surface_t* s, double x, double y, int radius) {
     for (int dy = -radius; dy <= radius; ++dy)
@@ -83,7 +70,7 @@ TEST(WorldAssets, EveryPictureHasTheSizeTheLoaderDemands) {
         const auto* row = std::find_if(std::begin(SingleImageTable), std::end(SingleImageTable),
                                        [&](const SingleImage& s) { return s.resourceId == image.resourceId; });
         ASSERT_NE(row, std::end(SingleImageTable)) << image.file;
-        Picture p = Load(image.file);
+        Picture p = kztest::LoadPicture(image.file);
         ASSERT_TRUE(p) << image.file;
         EXPECT_EQ(cairo_image_surface_get_width(p.get()), row->width) << image.file;
         EXPECT_EQ(cairo_image_surface_get_height(p.get()), row->height) << image.file;
@@ -113,7 +100,7 @@ TEST(WorldAssets, IconGroupListsTenSquareIcons) {
         ASSERT_LT(count, 10);
         EXPECT_EQ(size, expected[count]);
         EXPECT_EQ(id, count + 1);
-        Picture icon = Load("icon_" + std::to_string(size) + ".png");
+        Picture icon = kztest::LoadPicture("icon_" + std::to_string(size) + ".png");
         ASSERT_TRUE(icon) << size;
         EXPECT_EQ(cairo_image_surface_get_width(icon.get()), size);
         EXPECT_EQ(cairo_image_surface_get_height(icon.get()), size);
@@ -126,7 +113,7 @@ TEST(WorldAssets, IconGroupListsTenSquareIcons) {
 // ---- Caption widths ------------------------------------------------------------------
 
 TEST(WorldAssets, EachCaptionRowIsPaintedExactlyAsWideAsTheHudTable) {
-    Picture p = Load("captions.png");
+    Picture p = kztest::LoadPicture("captions.png");
     ASSERT_TRUE(p);
     constexpr int kRowHeight = 128;
     for (int row = 0; row < 4; ++row) {
@@ -146,7 +133,7 @@ TEST(WorldAssets, EachCaptionRowIsPaintedExactlyAsWideAsTheHudTable) {
 // ---- Anchors -----------------------------------------------------------------------
 
 TEST(WorldAssets, RavenBeaksLieOnTheAnchorTable) {
-    Picture p = Load("raven.png");
+    Picture p = kztest::LoadPicture("raven.png");
     ASSERT_TRUE(p);
     for (int cell = 0; cell < kRavenCellCount; ++cell) {
         const double x = (cell % 4) * 256 + RavenAnchorTable[cell].x, y = (cell / 4) * 256 + RavenAnchorTable[cell].y;
@@ -160,7 +147,7 @@ TEST(WorldAssets, AttendantHandsHoldTheRopePoints) {
         {76, 191}, {75, 143}, {75, 127}, {76, 113}, {80, 114}, {86, 118}, {86, 120}, {79, 117},
         {93, 119}, {84, 118}, {78, 127}, {84, 128}, {89, 125}, {81, 123}, {86, 118}, {77, 124},
     };
-    Picture p = Load("hauler.png");
+    Picture p = kztest::LoadPicture("hauler.png");
     ASSERT_TRUE(p);
     for (int f = 0; f < 24; ++f)
         EXPECT_TRUE(OpaqueNear(p.get(), (f % 6) * 256 + kHand[f][0], (f / 6) * 256 + kHand[f][1], 2)) << "hand of cell " << f;
@@ -181,7 +168,7 @@ TEST(WorldAssets, FiguresStandOnTheirFeetPoints) {
         {"hauler.png", 256, 6, 24, 152, 249}, {"embrace.png", 320, 6, 144, 160, 316},
     };
     for (const FeetCase& c : cases) {
-        Picture p = Load(c.file);
+        Picture p = kztest::LoadPicture(c.file);
         ASSERT_TRUE(p) << c.file;
         for (int cell = 0; cell < c.cells; ++cell) {
             const int ox = (cell % c.columns) * c.cell, oy = (cell / c.columns) * c.cell;
@@ -216,7 +203,7 @@ TEST(WorldAssets, LoopsCloseWithoutAJump) {
         {"embrace.png", 320, 320, 6, 90, 12}, {"embrace.png", 320, 320, 6, 126, 12},
     };
     for (const LoopCase& c : cases) {
-        Picture p = Load(c.file);
+        Picture p = kztest::LoadPicture(c.file);
         ASSERT_TRUE(p) << c.file;
         const auto diff = [&](int a, int b) {
             return CellDifference(p.get(), (a % c.columns) * c.cellW, (a / c.columns) * c.cellH, (b % c.columns) * c.cellW,
@@ -230,7 +217,7 @@ TEST(WorldAssets, LoopsCloseWithoutAJump) {
 }
 
 TEST(WorldAssets, CloudBandTilesAcrossItsWidth) {
-    Picture p = Load("clouds.png");
+    Picture p = kztest::LoadPicture("clouds.png");
     ASSERT_TRUE(p);
     const int w = cairo_image_surface_get_width(p.get()), h = cairo_image_surface_get_height(p.get());
     double seam = 0, inside = 0;

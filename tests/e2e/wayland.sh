@@ -1,0 +1,101 @@
+#!/bin/bash
+# The real program on SDL's Wayland driver, with no X server anywhere: a headless
+# sway (wlroots; XWayland off) is the compositor, grim takes screenshots through
+# its screencopy protocol, wtype types through its virtual-keyboard protocol and
+# swaymsg closes the window as a desktop's close button does (xdg_toplevel.close).
+# Checked: the window maps as a native xdg-shell toplevel and draws the title with
+# its menu strip; F10 opens the menu and Help shows its box, which Enter closes;
+# closing the window ends the game with exit code 0.
+exe=$1
+play_check=$2
+E2E_SCREENS=$3
+source "$(dirname "$0")/lib.sh"
+e2e_require sway swaymsg grim wtype jq setpriv
+
+# sway will not run as root: as root, it runs as nobody (the program and the tools,
+# still root, may use its sockets all the same).
+runtime="$E2E_TMP/runtime"
+mkdir -m 700 "$runtime"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    chmod 711 "$E2E_TMP"
+    chown nobody: "$runtime"
+    as_user=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
+fi
+cat >"$E2E_TMP/sway.conf" <<'EOF'
+xwayland disable
+output HEADLESS-1 resolution 1920x1080 position 0 0
+for_window [title=".*"] floating enable
+default_border none
+default_floating_border none
+EOF
+chmod 644 "$E2E_TMP/sway.conf"
+env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+    WLR_LIBINPUT_NO_DEVICES=1 "${as_user[@]}" sway -c "$E2E_TMP/sway.conf" >"$E2E_TMP/sway.log" 2>&1 &
+E2E_WM_PID=$!  # the compositor is the window manager here; lib.sh's cleanup ends it
+e2e_wait_for "ls '$runtime' | grep -q '^wayland-[0-9]*\$' && ls '$runtime' | grep -q '^sway-ipc'" 10 ||
+    { cat "$E2E_TMP/sway.log" >&2; e2e_fail "sway did not start"; }
+export XDG_RUNTIME_DIR="$runtime"
+WAYLAND_DISPLAY=$(ls "$runtime" | grep '^wayland-[0-9]*$' | head -n1)
+SWAYSOCK=$(ls "$runtime"/sway-ipc*)
+export WAYLAND_DISPLAY SWAYSOCK
+unset DISPLAY
+
+# What the compositor offers of the protocols the game uses.
+if command -v wayland-info >/dev/null 2>&1; then
+    for protocol in xdg_wm_base zwp_relative_pointer_manager_v1 zwp_pointer_constraints_v1; do
+        if wayland-info 2>/dev/null | grep -q "'$protocol'"; then e2e_log "compositor offers $protocol"
+        else e2e_log "compositor lacks $protocol"; fi
+    done
+fi
+
+SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy KZ_TRACE_DIALOGS=1 "$exe" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
+E2E_PID=$!
+
+# The window with the title $1 (a jq regular expression): "x y width height shell".
+window_of() {
+    swaymsg -t get_tree 2>/dev/null | jq -r --arg title "$1" --argjson pid "$E2E_PID" \
+        '.. | objects | select(.pid? == $pid and (.name // "" | test($title))) |
+         "\(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height) \(.shell)"' | head -n1
+}
+# Saves the screen area of window $1 (a window_of line) as $2 in the screenshot folder.
+grab() {
+    local x y w h
+    read -r x y w h _ <<<"$1"
+    mkdir -p "$E2E_SCREENS"
+    grim -g "$x,$y ${w}x$h" "$E2E_SCREENS/$2"
+}
+
+e2e_wait_for "[ -n \"\$(window_of '^Kesselzorn\$')\" ]" 20 || e2e_fail "no window titled Kesselzorn"
+e2e_wait_trace "menu bar item 2" || e2e_fail "no menu bar"
+sleep 1
+main=$(window_of '^Kesselzorn$')
+read -r _ _ width height shell <<<"$main"
+[ "$shell" = xdg_shell ] || e2e_fail "the window is a $shell window, not a native Wayland one"
+[ "$width" -eq 1280 ] || e2e_fail "window width $width, expected 1280"
+strip=$((height - 720))
+[ "$strip" -ge 18 ] && [ "$strip" -le 40 ] || e2e_fail "window height $height: no 1280x720 client area below a menu bar"
+grab "$main" wayland_title.png || e2e_fail "grim could not take a screenshot"
+facts=$("$play_check" facts "$E2E_SCREENS/wayland_title.png" "$strip")
+e2e_log "title: $facts"
+case "$facts" in phase=title*) ;; *) e2e_fail "the title is not on screen" ;; esac
+menu_bar=$(convert "$E2E_SCREENS/wayland_title.png" -crop 1x1+1000+5 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n1)
+[ "$menu_bar" = "#F3F3F3" ] || e2e_fail "the menu strip is not drawn ($menu_bar)"
+
+# The menu by keyboard: F10 opens it on "CPU-Stufe", Right moves to Help, Enter chooses
+# it. One wtype run types it all: its keyboard exists only while it runs, and the menu
+# closes when the keyboard goes away.
+wtype -s 500 -k F10 -s 300 -k Right -s 300 -k Return -s 500
+e2e_wait_trace "menu enter" || e2e_fail "F10 did not open the menu"
+e2e_wait_trace "menu command 41010" || e2e_fail "Right and Enter on the menu did not choose Help"
+e2e_wait_trace 'message box caption="Kesselzorn  |  Anleitung und Spielinfos"' || e2e_fail "no Help box"
+e2e_wait_for "[ -n \"\$(window_of 'Anleitung und Spielinfos')\" ]" 10 || e2e_fail "the Help box did not map"
+sleep 0.5
+grab "$(window_of 'Anleitung und Spielinfos')" wayland_help_box.png
+wtype -s 500 -k Return -s 300
+e2e_wait_trace "message box closed" || e2e_fail "Enter did not close the Help box"
+
+# Closing through the compositor, as the window's close button does.
+swaymsg "[pid=$E2E_PID title=\"^Kesselzorn\$\"] kill" >/dev/null || e2e_fail "swaymsg could not close the window"
+e2e_expect_exit 0
+e2e_log "wayland: all checks passed"

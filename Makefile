@@ -21,7 +21,7 @@ BUILD_PACKAGES = build-essential cmake ninja-build pkg-config libsdl2-dev libcai
                  libpng-dev libdeflate-dev libx11-dev fonts-noto-core fonts-noto-extra fonts-gamaliel fonts-cardo
 TEST_PACKAGES = googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils imagemagick \
                 sox desktop-file-utils appstream clang libclang-rt-14-dev \
-                lintian dpkg-dev file sway grim wtype wayland-utils
+                lintian dpkg-dev file sway grim wtype jq wayland-utils
 PACKAGE_PACKAGES = dpkg-dev file
 
 .PHONY: run build test test-suite test-fuzz test-sanitize deps test-deps bench package

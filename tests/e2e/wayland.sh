@@ -2,13 +2,17 @@
 # The real program on SDL's Wayland driver, with no X server anywhere: a headless
 # sway (wlroots; XWayland off) is the compositor, grim takes screenshots through
 # its screencopy protocol, wtype types through its virtual-keyboard protocol and
-# swaymsg closes the window as a desktop's close button does (xdg_toplevel.close).
+# kz_wl_pointer moves and clicks through its virtual-pointer protocol, and swaymsg
+# closes the window as a desktop's close button does (xdg_toplevel.close).
 # Checked: the window maps as a native xdg-shell toplevel and draws the title with
-# its menu strip; F10 opens the menu and Help shows its box, which Enter closes;
-# closing the window ends the game with exit code 0.
+# its menu strip; a click starts a duel, in which the game locks the pointer
+# (pointer-constraints) and walks its fighter on relative motion (relative-pointer);
+# F10 opens the menu and Help shows its box, which Enter closes; closing the window
+# ends the game with exit code 0. The protocol traffic is read from WAYLAND_DEBUG.
 exe=$1
 play_check=$2
-E2E_SCREENS=$3
+pointer=$3
+E2E_SCREENS=$4
 source "$(dirname "$0")/lib.sh"
 e2e_require sway swaymsg grim wtype jq setpriv
 
@@ -49,7 +53,7 @@ if command -v wayland-info >/dev/null 2>&1; then
     done
 fi
 
-SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy KZ_TRACE_DIALOGS=1 "$exe" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
+WAYLAND_DEBUG=client SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy KZ_TRACE_DIALOGS=1 "$exe" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
 E2E_PID=$!
 
 # The window with the title $1 (a jq regular expression): "x y width height shell".
@@ -81,6 +85,34 @@ e2e_log "title: $facts"
 case "$facts" in phase=title*) ;; *) e2e_fail "the title is not on screen" ;; esac
 menu_bar=$(convert "$E2E_SCREENS/wayland_title.png" -crop 1x1+1000+5 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n1)
 [ "$menu_bar" = "#F3F3F3" ] || e2e_fail "the menu strip is not drawn ($menu_bar)"
+
+# A click on "DUELL BEGINNEN" starts a duel; the mouse then walks the fighter. The game
+# counts as active only with keyboard focus, so a keyboard is there meanwhile (wtype
+# idling); the game pauses when it goes away.
+read -r x y _ <<<"$main"
+wtype -s 8000 &
+keyboard=$!
+# One virtual pointer for it all: the game's lock holds only while that pointer lives.
+"$pointer" sleep 800 to $((x + 640)) $((y + strip + 647)) sleep 300 click left sleep 2500 \
+    by 30 0 sleep 80 by 30 0 sleep 80 by 30 0 sleep 80 by 30 0 sleep 80 by 30 0 sleep 80 by 30 0 sleep 600 &
+mouse=$!
+e2e_wait_for "grep -q 'zwp_pointer_constraints_v1@[0-9]*\.lock_pointer(' '$E2E_TMP/stderr'" 5 ||
+    e2e_fail "no duel locked the pointer"
+sleep 0.5
+grab "$main" wayland_duel.png
+before=$("$play_check" facts "$E2E_SCREENS/wayland_duel.png" "$strip")
+case "$before" in phase=duel*) ;; *) e2e_fail "a click on the start button started no duel: $before" ;; esac
+wait "$mouse" || e2e_fail "kz_wl_pointer failed"
+grab "$main" wayland_walk.png
+after=$("$play_check" facts "$E2E_SCREENS/wayland_walk.png" "$strip")
+wait "$keyboard"
+grep -q 'zwp_relative_pointer_v1@[0-9]*\.relative_motion(' "$E2E_TMP/stderr" || e2e_fail "no relative motion reached the game"
+teal_x() { sed -E 's/.*teal_x=([0-9.]+).*/\1/' <<<"$1"; }
+e2e_log "the fighter walked from x=$(teal_x "$before") to x=$(teal_x "$after")"
+awk -v a="$(teal_x "$before")" -v b="$(teal_x "$after")" 'BEGIN { exit !(b > a + 8) }' ||
+    e2e_fail "moving the mouse right did not walk the fighter right: $before / $after"
+if grep -q 'zwp_locked_pointer_v1@[0-9]*\.locked()' "$E2E_TMP/stderr"; then e2e_log "the compositor confirmed the lock"
+else e2e_log "the compositor did not confirm the lock (relative motion came all the same)"; fi
 
 # The menu by keyboard: F10 opens it on "CPU-Stufe", Right moves to Help, Enter chooses
 # it. One wtype run types it all: its keyboard exists only while it runs, and the menu

@@ -32,7 +32,9 @@ output HEADLESS-1 resolution 1920x1080 position 0 0
 for_window [title=".*"] floating enable
 default_border none
 default_floating_border none
+seat * pointer_constraint enable
 EOF
+# (sway 1.7 grants pointer locks only to seats its configuration names)
 chmod 644 "$E2E_TMP/sway.conf"
 env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman \
     WLR_LIBINPUT_NO_DEVICES=1 "${as_user[@]}" sway -c "$E2E_TMP/sway.conf" >"$E2E_TMP/sway.log" 2>&1 &
@@ -111,8 +113,7 @@ teal_x() { sed -E 's/.*teal_x=([0-9.]+).*/\1/' <<<"$1"; }
 e2e_log "the fighter walked from x=$(teal_x "$before") to x=$(teal_x "$after")"
 awk -v a="$(teal_x "$before")" -v b="$(teal_x "$after")" 'BEGIN { exit !(b > a + 8) }' ||
     e2e_fail "moving the mouse right did not walk the fighter right: $before / $after"
-if grep -q 'zwp_locked_pointer_v1@[0-9]*\.locked()' "$E2E_TMP/stderr"; then e2e_log "the compositor confirmed the lock"
-else e2e_log "the compositor did not confirm the lock (relative motion came all the same)"; fi
+grep -q 'zwp_locked_pointer_v1@[0-9]*\.locked()' "$E2E_TMP/stderr" || e2e_fail "the compositor did not lock the pointer"
 
 # The menu by keyboard: F10 opens it on "CPU-Stufe", Right moves to Help, Enter chooses
 # it. One wtype run types it all: its keyboard exists only while it runs, and the menu

@@ -93,6 +93,7 @@ foreach(pair "${CMAKE_SOURCE_DIR}/docs/man/kesselzorn.6|kesselzorn.6.gz"
   list(APPEND kz_gzipped ${KZ_PACKAGE_DOC_DIR}/${target})
 endforeach()
 add_custom_target(kz_package_docs ALL DEPENDS ${kz_gzipped})
+add_dependencies(kesselzorn kz_package_docs)  # whatever builds the game can install it
 
 install(FILES ${KZ_PACKAGE_DOC_DIR}/kesselzorn.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/res/install/copyright ${KZ_PACKAGE_DOC_DIR}/changelog.gz

@@ -72,7 +72,7 @@ grab() {
     grim -g "$x,$y ${w}x$h" "$E2E_SCREENS/$2"
 }
 
-e2e_wait_for "[ -n \"\$(window_of '^Kesselzorn\$')\" ]" 20 || e2e_fail "no window titled Kesselzorn"
+e2e_wait_for "[ -n \"\$(window_of '^Kesselzorn\$')\" ]" 8 || e2e_fail "no window titled Kesselzorn"
 e2e_wait_trace "menu bar item 2" || e2e_fail "no menu bar"
 sleep 1
 main=$(window_of '^Kesselzorn$')

@@ -24,7 +24,7 @@ package_cleanup() {
 }
 trap package_cleanup EXIT
 
-exec 9>/run/lock/kesselzorn-package-test.lock
+exec 9>/tmp/kesselzorn-package-test.lock
 flock -w 600 9 || e2e_fail "another run of this test holds the lock"
 if dpkg-query -W -f='${Status}' kesselzorn 2>/dev/null | grep -q "ok installed"; then
     e2e_log "skipped: a kesselzorn package is installed on this machine already; it is left alone"

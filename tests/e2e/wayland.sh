@@ -5,10 +5,11 @@
 # kz_wl_pointer moves and clicks through its virtual-pointer protocol, and swaymsg
 # closes the window as a desktop's close button does (xdg_toplevel.close).
 # Checked: the window maps as a native xdg-shell toplevel and draws the title with
-# its menu strip; a click starts a duel, in which the game locks the pointer
+# its menu strip; the menu works by keyboard and Help shows its box, which Enter
+# closes; a click starts a duel, in which the game locks the pointer
 # (pointer-constraints) and walks its fighter on relative motion (relative-pointer);
-# F10 opens the menu and Help shows its box, which Enter closes; closing the window
-# ends the game with exit code 0. The protocol traffic is read from WAYLAND_DEBUG.
+# closing the window ends the game with exit code 0. The protocol traffic is read
+# from WAYLAND_DEBUG.
 exe=$1
 play_check=$2
 pointer=$3
@@ -55,6 +56,10 @@ if command -v wayland-info >/dev/null 2>&1; then
     done
 fi
 
+# Under the sanitizers, leaks are left to the X11 runs: SDL presents through Mesa's GL
+# driver on Wayland, which keeps allocations until it is unloaded at exit, after which
+# LeakSanitizer can no longer name their library to suppress them. Memory errors count here too.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
 WAYLAND_DEBUG=client SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy KZ_TRACE_DIALOGS=1 "$exe" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
 E2E_PID=$!
 
@@ -82,11 +87,27 @@ read -r _ _ width height shell <<<"$main"
 strip=$((height - 720))
 [ "$strip" -ge 18 ] && [ "$strip" -le 40 ] || e2e_fail "window height $height: no 1280x720 client area below a menu bar"
 grab "$main" wayland_title.png || e2e_fail "grim could not take a screenshot"
-facts=$("$play_check" facts "$E2E_SCREENS/wayland_title.png" "$strip")
-e2e_log "title: $facts"
-case "$facts" in phase=title*) ;; *) e2e_fail "the title is not on screen" ;; esac
+title=$("$play_check" facts "$E2E_SCREENS/wayland_title.png" "$strip")
+e2e_log "title: $title"
+case "$title" in phase=title*) ;; *) e2e_fail "the title is not on screen" ;; esac
 menu_bar=$(convert "$E2E_SCREENS/wayland_title.png" -crop 1x1+1000+5 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n1)
 [ "$menu_bar" = "#F3F3F3" ] || e2e_fail "the menu strip is not drawn ($menu_bar)"
+
+# The menu by keyboard (one wtype run for each use: its keyboard exists only while it
+# runs, and the menu closes when the keyboard goes away). F10 opens it on "CPU-Stufe",
+# Down drops the list, Enter takes level 1 (a slow opponent for the duel below).
+wtype -s 500 -k F10 -s 300 -k Down -s 300 -k Return -s 500
+e2e_wait_trace "menu enter" || e2e_fail "F10 did not open the menu"
+e2e_wait_trace "menu command 41001" || e2e_fail "Down and Enter on the menu did not choose CPU level 1"
+# F10, Right to Help, Enter shows its box.
+wtype -s 500 -k F10 -s 300 -k Right -s 300 -k Return -s 500
+e2e_wait_trace "menu command 41010" || e2e_fail "Right and Enter on the menu did not choose Help"
+e2e_wait_trace 'message box caption="Kesselzorn  |  Anleitung und Spielinfos"' || e2e_fail "no Help box"
+e2e_wait_for "[ -n \"\$(window_of 'Anleitung und Spielinfos')\" ]" 10 || e2e_fail "the Help box did not map"
+sleep 0.5
+grab "$(window_of 'Anleitung und Spielinfos')" wayland_help_box.png
+wtype -s 500 -k Return -s 300
+e2e_wait_trace "message box closed" || e2e_fail "Enter did not close the Help box"
 
 # A click on "DUELL BEGINNEN" starts a duel; the mouse then walks the fighter. The game
 # counts as active only with keyboard focus, so a keyboard is there meanwhile (wtype
@@ -95,38 +116,22 @@ read -r x y _ <<<"$main"
 wtype -s 8000 &
 keyboard=$!
 # One virtual pointer for it all: the game's lock holds only while that pointer lives.
-"$pointer" sleep 800 to $((x + 640)) $((y + strip + 647)) sleep 300 click left sleep 2500 \
+"$pointer" sleep 800 to $((x + 640)) $((y + strip + 647)) sleep 300 click left sleep 1500 \
     by 30 0 sleep 80 by 30 0 sleep 80 by 30 0 sleep 80 by 30 0 sleep 80 by 30 0 sleep 80 by 30 0 sleep 600 &
 mouse=$!
-e2e_wait_for "grep -q 'zwp_pointer_constraints_v1@[0-9]*\.lock_pointer(' '$E2E_TMP/stderr'" 5 ||
-    e2e_fail "no duel locked the pointer"
-sleep 0.5
-grab "$main" wayland_duel.png
-before=$("$play_check" facts "$E2E_SCREENS/wayland_duel.png" "$strip")
-case "$before" in phase=duel*) ;; *) e2e_fail "a click on the start button started no duel: $before" ;; esac
 wait "$mouse" || e2e_fail "kz_wl_pointer failed"
-grab "$main" wayland_walk.png
-after=$("$play_check" facts "$E2E_SCREENS/wayland_walk.png" "$strip")
+grab "$main" wayland_duel.png
+after=$("$play_check" facts "$E2E_SCREENS/wayland_duel.png" "$strip")
 wait "$keyboard"
+case "$after" in phase=duel*) ;; *) e2e_fail "a click on the start button started no duel: $after" ;; esac
+grep -q 'zwp_pointer_constraints_v1@[0-9]*\.lock_pointer(' "$E2E_TMP/stderr" || e2e_fail "the duel did not lock the pointer"
 grep -q 'zwp_relative_pointer_v1@[0-9]*\.relative_motion(' "$E2E_TMP/stderr" || e2e_fail "no relative motion reached the game"
+# The fighter starts the duel where it stands on the title.
 teal_x() { sed -E 's/.*teal_x=([0-9.]+).*/\1/' <<<"$1"; }
-e2e_log "the fighter walked from x=$(teal_x "$before") to x=$(teal_x "$after")"
-awk -v a="$(teal_x "$before")" -v b="$(teal_x "$after")" 'BEGIN { exit !(b > a + 8) }' ||
-    e2e_fail "moving the mouse right did not walk the fighter right: $before / $after"
+e2e_log "the fighter walked from x=$(teal_x "$title") to x=$(teal_x "$after")"
+awk -v a="$(teal_x "$title")" -v b="$(teal_x "$after")" 'BEGIN { exit !(b > a + 8) }' ||
+    e2e_fail "moving the mouse right did not walk the fighter right: $after"
 grep -q 'zwp_locked_pointer_v1@[0-9]*\.locked()' "$E2E_TMP/stderr" || e2e_fail "the compositor did not lock the pointer"
-
-# The menu by keyboard: F10 opens it on "CPU-Stufe", Right moves to Help, Enter chooses
-# it. One wtype run types it all: its keyboard exists only while it runs, and the menu
-# closes when the keyboard goes away.
-wtype -s 500 -k F10 -s 300 -k Right -s 300 -k Return -s 500
-e2e_wait_trace "menu enter" || e2e_fail "F10 did not open the menu"
-e2e_wait_trace "menu command 41010" || e2e_fail "Right and Enter on the menu did not choose Help"
-e2e_wait_trace 'message box caption="Kesselzorn  |  Anleitung und Spielinfos"' || e2e_fail "no Help box"
-e2e_wait_for "[ -n \"\$(window_of 'Anleitung und Spielinfos')\" ]" 10 || e2e_fail "the Help box did not map"
-sleep 0.5
-grab "$(window_of 'Anleitung und Spielinfos')" wayland_help_box.png
-wtype -s 500 -k Return -s 300
-e2e_wait_trace "message box closed" || e2e_fail "Enter did not close the Help box"
 
 # Closing through the compositor, as the window's close button does.
 swaymsg "[pid=$E2E_PID title=\"^Kesselzorn\$\"] kill" >/dev/null || e2e_fail "swaymsg could not close the window"

@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
     wl_proxy_marshal(pointer, kDestroy);
     wl_proxy_destroy(pointer);
     wl_display_roundtrip(display);
+    wl_proxy_destroy(globals.manager);
+    wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return 0;
 }

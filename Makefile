@@ -7,7 +7,9 @@
 # Its parts on their own: make test-suite, make test-fuzz, make test-sanitize.
 # Every build but the release keeps its asserts. The fuzz and sanitizer builds use the test build's
 # generated pictures and sounds (KZ_ASSET_DIR) instead of generating their own.
+# make package builds the Debian package (kesselzorn_<version>_<arch>.deb in $(PACKAGE_DIR)).
 RELEASE_DIR ?= build/release
+PACKAGE_DIR ?= build/package
 TEST_DIR ?= build/test
 FUZZ_DIR ?= build/fuzz
 SANITIZE_DIR ?= build/sanitize
@@ -20,9 +22,11 @@ SANITIZE_JOBS ?= $(shell n=$(JOBS); echo $$((n < 4 ? n : 4)))
 BUILD_PACKAGES = build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev libfreetype-dev \
                  libpng-dev libdeflate-dev libx11-dev fonts-noto-core fonts-noto-extra fonts-gamaliel fonts-cardo
 TEST_PACKAGES = googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils imagemagick \
-                sox desktop-file-utils appstream clang libclang-rt-14-dev
+                sox desktop-file-utils appstream clang libclang-rt-14-dev \
+                lintian dpkg-dev file sway grim wtype jq wayland-utils
+PACKAGE_PACKAGES = dpkg-dev file
 
-.PHONY: run build test test-suite test-fuzz test-sanitize test-assets deps test-deps bench
+.PHONY: run build test test-suite test-fuzz test-sanitize test-assets deps test-deps bench package
 
 run: build
 	$(RELEASE_DIR)/kesselzorn
@@ -66,6 +70,13 @@ bench: deps test-deps
 	cmake -S . -B $(RELEASE_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_DIR)-bench -j $(JOBS) --target kz_bench
 	$(RELEASE_DIR)-bench/tools/bench/kz_bench
+
+# A release build with Debian's hardening flags (as a Debian build would set them), packaged by CPack.
+package: deps
+	@scripts/install-packages.sh $(PACKAGE_PACKAGES)
+	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
+	  cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKZ_BUILD_TESTS=OFF -DKZ_BUILD_TOOLS=OFF
+	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
 
 deps:
 	@scripts/install-packages.sh $(BUILD_PACKAGES)

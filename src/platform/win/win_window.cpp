@@ -180,6 +180,9 @@ bool EnsureVideo() {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "x11") == 0) SurviveXErrors();
+    // Wayland has no window framebuffer of its own: SDL presents the window surface through a
+    // texture there, which the software-presentation hint above would forbid (no window would map).
+    if (driver && std::strcmp(driver, "wayland") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     SDL_StopTextInput();  // keys arrive as key events only; no input method in between
     return true;
 }

@@ -2,6 +2,7 @@
 // check that nothing leaves the crop, copy the crop into the cell.
 #include "fighters/sheets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -75,6 +76,32 @@ FrameExtras ExtrasFor(int fighter, const Action& action, float progress) {
     return e;
 }
 
+// What may not vanish from a cell of a fighter sheet: each limb, the head and
+// the blade, which must also show at least a share of its full length's area
+// in every cell (a blade turned to a stub toward the viewer reads as gone).
+constexpr float kMinBladeShare = 0.35f;
+constexpr int kBorderAlpha = 48;
+
+rig::PartAreaRules AreaRules(const Action& action, const rig::PartAreas& areas) {
+    rig::PartAreaRules rules;
+    rules.names = {"", "blade", "hilt", "near arm", "far arm", "near leg", "far leg", "head", "trunk"};
+    rules.minNeighbourArea = 250;
+    rules.minArea.assign(kCensusParts, 0);
+    if (action.options.sword) {
+        int fullBlade = 0;
+        for (const auto& a : areas) fullBlade = std::max(fullBlade, a[kCensusBlade]);
+        rules.minArea[kCensusBlade] = static_cast<int>(kMinBladeShare * fullBlade);
+    }
+    rules.loops = action.loops;
+    return rules;
+}
+
+// A standing figure's soles rest on the cell's bottom edge where the crop ends
+// at the floor; every other edge must stay clear.
+unsigned CutEdges(const FighterCell& crop) {
+    return crop.offsetY + crop.height <= kFloorRowMax + 1 ? rig::kBottomEdge : 0u;
+}
+
 }  // namespace
 
 bool MakeFighterSheet(int fighter, int sheet, const std::string& path) {
@@ -92,6 +119,7 @@ bool MakeFighterSheet(int fighter, int sheet, const std::string& path) {
     const Action action = SheetAction(fighter, sheet);
     const std::string name = FighterSheetName(fighter, sheet);
     std::vector<rig::Anchor> anchors;
+    rig::PartAreas areas;
     bool ok = true;
     for (int cell = 0; cell < columns * rows; ++cell) {
         const float progress = CellProgress(sheet, cell);
@@ -109,6 +137,9 @@ bool MakeFighterSheet(int fighter, int sheet, const std::string& path) {
             ok = false;
         }
         rig::PlaceCell(out, cell, picture, keep.x, keep.y);
+        cairo_surface_t* census = RenderFighterCensus(fighter, pose, action.options, layout);
+        areas.push_back(rig::CountCensus(census, keep, kCensusParts));
+        cairo_surface_destroy(census);
         // Anchors, in cell pixels.
         const Vec2 cellOrigin{static_cast<float>(keep.x), static_cast<float>(keep.y)};
         auto toCell = [&](Vec2 posed) { return PosedToPicture(FacingOf(fighter, action.options), ApplyYaw(pose, posed), layout) - cellOrigin; };
@@ -151,6 +182,8 @@ bool MakeFighterSheet(int fighter, int sheet, const std::string& path) {
         }
         cairo_surface_destroy(picture);
     }
+    ok = rig::CheckPartAreas(areas, AreaRules(action, areas), name) && ok;
+    ok = rig::CheckCellBorders(out, kBorderAlpha, [&](int) { return CutEdges(crop); }, name) && ok;
     if (!ReviewFolder().empty())
         rig::WriteContactSheet(out, anchors, kSoleY - crop.offsetY, ReviewFolder() + "/" + name + ".png");
     ok = WritePng(out.surface, path) && ok;

@@ -126,7 +126,7 @@ static Action OverheadStrike(int fighter) {
     const Pose lift = With(guard, [&](Pose& p) {
         p.held = -105;
         p.spine = -90;
-        p.aux[kBladeShorten] = 0.55f;
+        p.aux[kBladeShorten] = 0.7f;
         AimNearArm(fighter, p, {176, 104});
     });
     const Pose windUp = With(guard, [&](Pose& p) {
@@ -134,23 +134,34 @@ static Action OverheadStrike(int fighter) {
         p.head = -94;
         p.pelvis = guard.pelvis + Vec2{-6, 2};
         p.held = -192;
-        p.heldBehind = 1;
+        p.aux[kBladeShorten] = 0.12f;
         p.farAnkle.x -= 4;
         p.aux[kCapeFlutter] = 0.2f;
         AimNearArm(fighter, p, {142, 62});
     });
+    // Over the head the blade lies back across the helmet; it rises through
+    // upright only once the hands have come forward and down to the chin, so
+    // that it stays below the crop's top at the length it keeps.
     const Pose over = With(guard, [&](Pose& p) {
         p.spine = -88;
         p.pelvis = guard.pelvis + Vec2{2, 2};
-        p.held = -120;
-        p.aux[kBladeShorten] = 0.92f;
-        AimNearArm(fighter, p, {158, 62});
+        p.held = -150;
+        p.aux[kBladeShorten] = 0.5f;
+        AimNearArm(fighter, p, {160, 70});
+    });
+    const Pose crest = With(guard, [&](Pose& p) {
+        p.spine = -84;
+        p.pelvis = guard.pelvis + Vec2{5, 3};
+        p.held = -92;
+        p.aux[kBladeShorten] = 1;
+        p.aux[kCapeFlutter] = 0.5f;
+        AimNearArm(fighter, p, {176, 90});
     });
     const Pose forward = With(guard, [&](Pose& p) {
         p.spine = -80;
         p.pelvis = guard.pelvis + Vec2{8, 5};
         p.held = -22;
-        p.aux[kBladeShorten] = 0.6f;
+        p.aux[kBladeShorten] = 0.75f;
         AimNearArm(fighter, p, {186, 70});
     });
     // The blow: arms stretched up and forward, the blade cleaving down at the
@@ -183,6 +194,7 @@ static Action OverheadStrike(int fighter) {
                         {0.14f, lift},
                         {0.31f, windUp, KeyMotion::Stop},
                         {0.44f, over},
+                        {0.472f, crest},
                         {0.5f, forward},
                         {0.55f, strike},
                         {0.605f, cleave},

@@ -39,10 +39,16 @@ constexpr float kFaceTolerance[kFighterSheetCount] = {3, 5, -1, -1, -1, 8, -1, -
 constexpr bool kGrounded[kFighterSheetCount] = {true, true, true, true, true, true, true,
                                                 false, true, false, false, true, true, false};
 
+// Sheets whose figure lies or rolls on the floor at the crop's bottom edge.
+constexpr bool kLiftOffCellBottom[kFighterSheetCount] = {false, false, false, false, false, false, false,
+                                                         true,  false, false, false, false, false, true};
+
 // Beyond this many clearly opaque pixels outside its crop a cell has lost part
 // of the figure (a few stray contour pixels at a corner are tolerated).
 constexpr int kMaxPixelsBeyondCrop = 12;
 constexpr int kCropCheckAlpha = 100;
+// Pixels this opaque on a cell's edge cut the figure.
+constexpr int kBorderAlpha = 48;
 // A blade moving faster than this (design pixels per second at the tip)
 // leaves a streak; it is at full strength from twice that.
 constexpr float kTrailSpeed = 500;
@@ -80,12 +86,11 @@ FrameExtras ExtrasFor(int fighter, const Action& action, float progress) {
 // the blade, which must also show at least a share of its full length's area
 // in every cell (a blade turned to a stub toward the viewer reads as gone).
 constexpr float kMinBladeShare = 0.35f;
-constexpr int kBorderAlpha = 48;
 
 rig::PartAreaRules AreaRules(const Action& action, const rig::PartAreas& areas) {
     rig::PartAreaRules rules;
     rules.names = {"", "blade", "hilt", "near arm", "far arm", "near leg", "far leg", "head", "trunk"};
-    rules.minNeighbourArea = 250;
+    rules.minNeighbourArea = 400;  // a sliver of a far arm behind the body proves nothing
     rules.minArea.assign(kCensusParts, 0);
     if (action.options.sword) {
         int fullBlade = 0;
@@ -126,7 +131,15 @@ bool MakeFighterSheet(int fighter, int sheet, const std::string& path) {
         rig::Pose pose = action.at(progress);
         KeepAboveFloor(fighter, pose);
         cairo_surface_t* picture = RenderFighter(fighter, pose, action.options, layout, ExtrasFor(fighter, action, progress));
-        const rig::Box keep{crop.offsetX + margin, crop.offsetY + margin, crop.width, crop.height};
+        rig::Box keep{crop.offsetX + margin, crop.offsetY + margin, crop.width, crop.height};
+        if (kLiftOffCellBottom[sheet]) {
+            // A body lying or rolling on the floor may sink a few pixels of its
+            // contour below the sole line: it is raised to stay clear of the
+            // cell's bottom edge.
+            const rig::Box b = rig::OpaqueBounds(picture, kBorderAlpha);
+            const int sunk = b.y + b.h - (keep.y + keep.h - 1);
+            if (!b.Empty() && sunk > 0) keep.y += sunk;
+        }
         const int lost = rig::CountOpaqueOutside(picture, keep, kCropCheckAlpha);
         if (lost > kMaxPixelsBeyondCrop) {
             const rig::Box b = rig::OpaqueBounds(picture, kCropCheckAlpha);

@@ -77,25 +77,47 @@ Action CollapseAction(int fighter) {
 }
 
 // The spinning blow, 0.785 s: a full turn. Cells 0 to 11 turn the fighter
-// about (the closing turn uses them); the blade sweeps round at neck height and
-// lands in cells 18 and 19 at full reach.
+// about at an even pace (the closing turn uses them): the body dips and leans
+// into the turn as it passes face-on, the blade carried round before it. Past
+// the back view the blade drops behind the shoulder and sweeps round at neck
+// height, landing in cells 18 and 19 at full reach.
 Action SpinAction(int fighter) {
     const Pose guard = GuardPose(fighter);
-    // Cells 0 to 11: the fighter pivots about, keeping the guard.
+    const Pose pivot = With(guard, [&](Pose& p) {
+        p.yaw = 90;
+        p.pelvis = guard.pelvis + Vec2{0, 5};
+        p.spine = -94;
+        p.head = -96;
+        p.held = -96;
+        p.aux[kCapeFlutter] = 0.6f;
+        // Stepping round: the near foot comes up beside the other.
+        p.nearAnkle = guard.farAnkle + Vec2{34, -12};
+        p.nearFoot = 24;
+        AimNearArm(fighter, p, {184, 130});
+    });
     const Pose turned = With(guard, [&](Pose& p) {
         p.yaw = 180;
+        p.pelvis = guard.pelvis + Vec2{0, 2};
         p.held = -72;
         p.aux[kCapeFlutter] = 0.8f;
         AimNearArm(fighter, p, {192, 148});
     });
-    // Then the blade drops behind and sweeps round at neck height.
-    const Pose sweep = With(guard, [&](Pose& p) {
-        p.yaw = 275;
-        p.spine = -86;
-        p.held = -182;
-        p.aux[kBladeShorten] = 0.2f;
+    // The blade drops behind the shoulder, its point up past the helmet.
+    const Pose load = With(guard, [&](Pose& p) {
+        p.yaw = 228;
+        p.pelvis = guard.pelvis + Vec2{-2, 4};
+        p.spine = -92;
+        p.held = -138;
         p.aux[kCapeFlutter] = 1;
-        AimNearArm(fighter, p, {172, 108});
+        AimNearArm(fighter, p, {182, 98});
+    });
+    const Pose sweep = With(guard, [&](Pose& p) {
+        p.yaw = 282;
+        p.spine = -86;
+        p.held = -200;
+        p.aux[kBladeShorten] = 0.1f;
+        p.aux[kCapeFlutter] = 1;
+        AimNearArm(fighter, p, {150, 104});
     });
     const Pose strike = With(guard, [&](Pose& p) {
         p.yaw = 360;
@@ -117,8 +139,10 @@ Action SpinAction(int fighter) {
         p.held -= 360;
     });
     return KeyedAction({{0.0f, guard, KeyMotion::Stop},
-                        {0.5f, turned, KeyMotion::Stop},
-                        {0.62f, sweep},
+                        {0.25f, pivot},
+                        {0.5f, turned},
+                        {0.56f, load},
+                        {0.64f, sweep},
                         {0.705f, strike},
                         {0.8f, through},
                         {1.0f, back, KeyMotion::Stop}},

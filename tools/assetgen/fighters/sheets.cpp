@@ -87,8 +87,19 @@ FrameExtras ExtrasFor(int fighter, const Action& action, float progress) {
 // in every cell (a blade turned to a stub toward the viewer reads as gone).
 constexpr float kMinBladeShare = 0.35f;
 
-rig::PartAreaRules AreaRules(const Action& action, const rig::PartAreas& areas) {
+rig::PartAreaRules AreaRules(int sheet, const Action& action, const rig::PartAreas& areas) {
     rig::PartAreaRules rules;
+    // A figure turning about swaps its sides: the arm that was in front goes
+    // behind the body (and the other comes out) where the turn passes face-on.
+    std::vector<bool> seenFromBehind;
+    for (int cell = 0; cell < static_cast<int>(areas.size()); ++cell)
+        seenFromBehind.push_back(std::cos(action.at(CellProgress(sheet, cell)).yaw * 3.14159265f / 180) < 0);
+    rules.allowed = [seenFromBehind](int part, int cell) {
+        if (part != kCensusNearArm && part != kCensusFarArm) return false;
+        const int last = static_cast<int>(seenFromBehind.size()) - 1;
+        const bool side = seenFromBehind[cell];
+        return (cell > 0 && seenFromBehind[cell - 1] != side) || (cell < last && seenFromBehind[cell + 1] != side);
+    };
     rules.names = {"", "blade", "hilt", "near arm", "far arm", "near leg", "far leg", "head", "trunk"};
     rules.minNeighbourArea = 400;  // a sliver of a far arm behind the body proves nothing
     rules.minArea.assign(kCensusParts, 0);
@@ -195,7 +206,7 @@ bool MakeFighterSheet(int fighter, int sheet, const std::string& path) {
         }
         cairo_surface_destroy(picture);
     }
-    ok = rig::CheckPartAreas(areas, AreaRules(action, areas), name) && ok;
+    ok = rig::CheckPartAreas(areas, AreaRules(sheet, action, areas), name) && ok;
     ok = rig::CheckCellBorders(out, kBorderAlpha, [&](int) { return CutEdges(crop); }, name) && ok;
     if (!ReviewFolder().empty())
         rig::WriteContactSheet(out, anchors, kSoleY - crop.offsetY, ReviewFolder() + "/" + name + ".png");

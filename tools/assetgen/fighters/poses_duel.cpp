@@ -318,19 +318,43 @@ static Action Parry(int fighter) {
     return KeyedAction({{0.0f, high, KeyMotion::Stop}, {0.5f, low, KeyMotion::Stop}}, true, 1.05f);
 }
 
-// Recoil, 0.24 s: struck, the body jerks back and gathers itself again.
+// Recoil, 0.24 s: struck, the body is thrown back at once (the head snaps
+// back, the sword arm flies up and out, the front foot slides back), reels,
+// and gathers itself into the guard again. Big enough to read at play size.
 static Action Recoil(int fighter) {
     const Pose guard = GuardPose(fighter);
+    // The smelter's cape hangs behind him: he is thrown back a little less so
+    // that it stays inside his crop.
+    const bool cpu = fighter == kCpuFighter;
     const Pose struck = With(guard, [&](Pose& p) {
-        p.spine = -102;
-        p.head = -104;
-        p.pelvis = guard.pelvis + Vec2{-6, 3};
-        p.held = -66;
-        p.farAnkle.x -= 6;
-        p.aux[kCapeFlutter] = 0.1f;
-        AimNearArm(fighter, p, {176, 132});
+        p.spine = cpu ? -110 : -114;
+        p.head = -128;
+        p.pelvis = guard.pelvis + Vec2{cpu ? -8.0f : -12.0f, 7};
+        p.held = -150;
+        p.aux[kBladeShorten] = 0.2f;
+        p.farGrip = 0.2f;
+        p.farHand = {120, 150};
+        p.nearAnkle.x -= 12;
+        p.farAnkle.x -= 4;
+        p.aux[kCapeFlutter] = 0.05f;
+        AimNearArm(fighter, p, {170, 110});
     });
-    return KeyedAction({{0.0f, guard, KeyMotion::Stop}, {0.3f, struck, KeyMotion::Stop}, {1.0f, guard, KeyMotion::Stop}},
+    const Pose reel = With(guard, [&](Pose& p) {
+        p.spine = -106;
+        p.head = -104;
+        p.pelvis = guard.pelvis + Vec2{-9, 6};
+        p.held = -112;
+        p.aux[kBladeShorten] = 0.3f;
+        p.farGrip = 0.6f;
+        p.nearAnkle.x -= 9;
+        p.farAnkle.x -= 3;
+        p.aux[kCapeFlutter] = 0.5f;
+        AimNearArm(fighter, p, {178, 128});
+    });
+    return KeyedAction({{0.0f, guard},
+                        {0.16f, struck, KeyMotion::Stop},
+                        {0.5f, reel},
+                        {1.0f, guard, KeyMotion::Stop}},
                        false, 0.24f);
 }
 

@@ -212,7 +212,7 @@ static Action HorizontalStrike(int fighter) {
         p.spine = -96;
         p.head = -92;
         p.pelvis = guard.pelvis + Vec2{-8, 2};
-        p.held = -184;
+        p.held = -176;
         p.heldBehind = 1;
         p.aux[kCapeFlutter] = 0.1f;
         AimNearArm(fighter, p, {124, 112});
@@ -220,10 +220,11 @@ static Action HorizontalStrike(int fighter) {
     const Pose swing = With(guard, [&](Pose& p) {
         p.spine = -86;
         p.pelvis = guard.pelvis + Vec2{2, 3};
-        p.held = -120;
-        p.heldBehind = 1;
-        p.aux[kBladeShorten] = 0.8f;
-        AimNearArm(fighter, p, {166, 116});
+        // The blade comes round in front of the chest, turned a little toward
+        // the viewer.
+        p.held = -128;
+        p.aux[kBladeShorten] = 0.5f;
+        AimNearArm(fighter, p, {168, 116});
     });
     const Pose strike = With(guard, [&](Pose& p) {
         p.spine = -78;
@@ -231,6 +232,7 @@ static Action HorizontalStrike(int fighter) {
         p.pelvis = guard.pelvis + Vec2{10, 5};
         p.nearAnkle.x += 10;
         p.held = -2;
+        p.aux[kBladeShorten] = 0.06f;
         p.aux[kCapeFlutter] = 0.8f;
         AimNearArm(fighter, p, {198, 120});
     });
@@ -262,15 +264,14 @@ static Action LowStrike(int fighter) {
         p.spine = -92;
         p.pelvis = guard.pelvis + Vec2{-6, 8};
         p.held = -210;
-        p.heldBehind = 1;
         p.aux[kCapeFlutter] = 0.1f;
         AimNearArm(fighter, p, {128, 150});
     });
     const Pose swing = With(guard, [&](Pose& p) {
         p.spine = -78;
         p.pelvis = guard.pelvis + Vec2{6, 18};
-        p.held = -268;
-        p.heldBehind = 1;
+        // The blade swings down past the near leg, in front of it.
+        p.held = -262;
         p.aux[kBladeShorten] = 0.35f;
         p.nearAnkle.x += 10;
         AimNearArm(fighter, p, {166, 186});

@@ -48,9 +48,9 @@ Action CollapseAction(int fighter) {
     const Pose struck = With(guard, [&](Pose& p) {
         p.spine = -100;
         p.head = -108;
-        p.pelvis = guard.pelvis + Vec2{-6, 12};
+        p.pelvis = guard.pelvis + Vec2{-6, 18};  // the plume stays below the crop's top
         p.held = -112;
-        p.aux[kBladeShorten] = 0.3f;
+        p.aux[kBladeShorten] = 0.5f;
         p.farGrip = 0.3f;
         p.farHand = {176, 170};
         AimNearArm(fighter, p, {176, 132});
@@ -160,6 +160,7 @@ Action HeadlessAction(int fighter) {
     const Pose shock = With(guard, [&](Pose& p) {
         p.spine = -95;
         p.held = -58;
+        p.aux[kBladeShorten] = 0.15f;
         p.farGrip = 0.2f;
         p.farHand = {170, 120};
         AimNearArm(fighter, p, {186, 118});
@@ -168,6 +169,7 @@ Action HeadlessAction(int fighter) {
         p.pelvis = guard.pelvis + Vec2{-8, 40};
         p.spine = -80;
         p.held = -20;
+        p.aux[kBladeShorten] = 0.12f;
         p.farGrip = 0;
         p.farHand = {176, 196};
         AimNearArm(fighter, p, {192, 190});
@@ -182,6 +184,7 @@ Action HeadlessAction(int fighter) {
         p.nearFoot = 150;
         p.farFoot = 150;
         p.held = 10;
+        p.aux[kBladeShorten] = 0.12f;
         p.farGrip = 0;
         p.farHand = {178, 262};
         AimNearArm(fighter, p, {190, 270});

@@ -112,10 +112,12 @@ rig::PartAreaRules AreaRules(int sheet, const Action& action, const rig::PartAre
     return rules;
 }
 
-// A standing figure's soles rest on the cell's bottom edge where the crop ends
-// at the floor; every other edge must stay clear.
+// Where a crop ends at most this many rows below the floor, its bottom edge is
+// the floor: soles, a resting sword or a knee may touch it. Every other edge
+// must stay clear.
+constexpr int kFloorEdgeRows = 3;
 unsigned CutEdges(const FighterCell& crop) {
-    return crop.offsetY + crop.height <= kFloorRowMax + 1 ? rig::kBottomEdge : 0u;
+    return crop.offsetY + crop.height <= kFloorRowMax + kFloorEdgeRows ? rig::kBottomEdge : 0u;
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ constexpr Vec2 kCpuEye{14.0f, -3.0f};
 constexpr Vec2 kPlayerFace{16.0f, 1.5f};
 constexpr Vec2 kCpuFace{15.5f, 1.0f};
 // The severed neck's cut, long enough that the resting head lies on it.
-constexpr Vec2 kPlayerNeckCut{-1.0f, 39.0f};
-constexpr Vec2 kCpuNeckCut{-1.0f, 34.0f};
+constexpr Vec2 kPlayerNeckCut{-1.0f, 33.0f};
+constexpr Vec2 kCpuNeckCut{-1.0f, 30.0f};
 
 const rig::Rgb kBlood = rig::RgbBytes(128, 14, 24);
 const rig::Rgb kDarkBlood = rig::RgbBytes(58, 4, 12);

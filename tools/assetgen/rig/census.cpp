@@ -84,7 +84,7 @@ bool CheckPartAreas(const PartAreas& areas, const PartAreaRules& rules, const st
 }
 
 bool CheckCellBorders(const Sheet& sheet, int minAlpha, const std::function<unsigned(int cell)>& cutEdges,
-                      const std::string& what) {
+                      const std::string& what, int margin) {
     cairo_surface_flush(sheet.surface);
     const unsigned char* data = cairo_image_surface_get_data(sheet.surface);
     const int stride = cairo_image_surface_get_stride(sheet.surface);
@@ -96,19 +96,21 @@ bool CheckCellBorders(const Sheet& sheet, int minAlpha, const std::function<unsi
         const Box b = CellBox(sheet, cell);
         const unsigned cut = cutEdges ? cutEdges(cell) : 0u;
         int touching[4] = {0, 0, 0, 0};  // left, top, right, bottom
-        for (int y = b.y; y < b.y + b.h; ++y) {
-            if (!(cut & kLeftEdge) && alpha(b.x, y) >= minAlpha) ++touching[0];
-            if (!(cut & kRightEdge) && alpha(b.x + b.w - 1, y) >= minAlpha) ++touching[2];
-        }
-        for (int x = b.x; x < b.x + b.w; ++x) {
-            if (!(cut & kTopEdge) && alpha(x, b.y) >= minAlpha) ++touching[1];
-            if (!(cut & kBottomEdge) && alpha(x, b.y + b.h - 1) >= minAlpha) ++touching[3];
+        for (int m = 0; m < margin; ++m) {
+            for (int y = b.y; y < b.y + b.h; ++y) {
+                if (!(cut & kLeftEdge) && alpha(b.x + m, y) >= minAlpha) ++touching[0];
+                if (!(cut & kRightEdge) && alpha(b.x + b.w - 1 - m, y) >= minAlpha) ++touching[2];
+            }
+            for (int x = b.x; x < b.x + b.w; ++x) {
+                if (!(cut & kTopEdge) && alpha(x, b.y + m) >= minAlpha) ++touching[1];
+                if (!(cut & kBottomEdge) && alpha(x, b.y + b.h - 1 - m) >= minAlpha) ++touching[3];
+            }
         }
         static const char* const kEdgeNames[4] = {"left", "top", "right", "bottom"};
         for (int e = 0; e < 4; ++e) {
             if (touching[e] == 0) continue;
-            std::fprintf(stderr, "assetgen: %s cell %d: %d opaque pixels on its %s edge\n", what.c_str(), cell,
-                         touching[e], kEdgeNames[e]);
+            std::fprintf(stderr, "assetgen: %s cell %d: %d opaque pixels within %d px of its %s edge\n", what.c_str(),
+                         cell, touching[e], margin, kEdgeNames[e]);
             ok = false;
         }
     }

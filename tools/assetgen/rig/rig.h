@@ -335,9 +335,9 @@ struct PartAreaRules {
 bool CheckPartAreas(const PartAreas& areas, const PartAreaRules& rules, const std::string& what);
 
 enum CellEdge : unsigned { kLeftEdge = 1, kTopEdge = 2, kRightEdge = 4, kBottomEdge = 8 };
-// Fails where a pixel with alpha >= minAlpha lies on a cell's outermost row or
-// column, except on the edges `cutEdges` (optional) says the cell is cut at.
+// Fails where a pixel with alpha >= minAlpha lies within `margin` pixels of a
+// cell's edge, except on the edges `cutEdges` (optional) says the cell is cut at.
 bool CheckCellBorders(const Sheet& sheet, int minAlpha, const std::function<unsigned(int cell)>& cutEdges,
-                      const std::string& what);
+                      const std::string& what, int margin = 1);
 
 }  // namespace rig

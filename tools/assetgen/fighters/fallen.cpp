@@ -304,10 +304,21 @@ rig::Pose RestPose(int fighter, int k) {
 
 // Frame i of the fall: the pose topples from the cleft stance to rest,
 // gathering speed, overshooting a little as it lands; never through the floor.
-rig::Pose FallingPose(int fighter, const rig::Pose& rest, int frame) {
+// The back half topples away from the opponent. The front half, whose resting
+// place lies toward the opponent, does not sweep its length through a winner
+// standing close: it sinks first, its trunk kept upright, and tips forward
+// onto its face only once it is low.
+rig::Pose FallingPose(int fighter, int k, const rig::Pose& rest, int frame) {
     static const float kFall[kFallenFrames] = {0, 0.04f, 0.12f, 0.24f, 0.38f, 0.54f, 0.7f, 0.85f, 0.97f, 1.03f, 0.99f, 1};
     const rig::Pose start = CleftPose(fighter);
-    return rig::MixPoses(start, rest, kFall[frame]);
+    const float f = kFall[frame];
+    rig::Pose p = rig::MixPoses(start, rest, f);
+    if (!IsBackHalf(fighter, k)) {
+        const float sink = rig::Clamp01(f), lagging = f * f * f;
+        p = rig::MixPoses(start, rest, lagging);
+        p.pelvis = rig::Lerp(start.pelvis, rest.pelvis, 1 - (1 - sink) * (1 - sink));
+    }
+    return p;
 }
 
 
@@ -357,7 +368,7 @@ bool MakeFallenSheet(int fighter, const std::string& path) {
         cairo_surface_t* picture = rig::NewPicture(kPictureWidth, kPictureHeight);
         std::vector<Extent> extents;
         for (int k = 0; k < 2; ++k) {
-            Half h = PaintHalf(fighter, k, FallingPose(fighter, rest[k], frame));
+            Half h = PaintHalf(fighter, k, FallingPose(fighter, k, rest[k], frame));
             // Never below the floor.
             const float lift = std::max(0.0f, LowestOf(h) - kRestFloor);
             PaintHalfInto(picture, h, nullptr, {0, -lift});

@@ -38,7 +38,6 @@ constexpr int kFramesPerRow = 4;
 constexpr int kSampleStep = 2;        // opaque points sampled every this many pixels
 constexpr int kSampleAlpha = 160;
 constexpr int kAnchorAlpha = 200;
-constexpr int kBorderAlpha = 48;
 constexpr float kPi = 3.14159265f;
 
 struct Half {
@@ -489,7 +488,7 @@ bool MakeDraggedSheet(const std::string& path) {
     }
     // Where the game's floor lies below a cell (the first drag frames) and a
     // half held at its foot cannot rise clear of it, its sole may be cut.
-    ok = rig::CheckCellBorders(out, kBorderAlpha, [&](int cell) { return floorBelowCell[cell] ? rig::kBottomEdge : 0u; },
+    ok = rig::CheckCellBorders(out, [&](int cell) { return floorBelowCell[cell] ? rig::kBottomEdge : 0u; },
                                path) &&
          ok;
     if (!ReviewFolder().empty()) rig::WriteContactSheet(out, anchors, -1, ReviewFolder() + "/dragged_body.png");

@@ -36,9 +36,8 @@ constexpr float kPlayerHeadScale = 3.82f, kCpuHeadScale = 3.8f;
 constexpr float kScaleStep = 0.02f;
 constexpr float kEyeTolerance = 1.0f;
 // However it is turned, the head and its stump keep this far from the cell's
-// edges (pixels at least kBorderAlpha opaque).
+// edges.
 constexpr int kHeadMargin = 4;
-constexpr int kBorderAlpha = 48;
 
 struct HeadPlacement {
     float scale;
@@ -102,7 +101,7 @@ float FitScale(int fighter) {
         const int size = cairo_image_surface_get_width(picture);
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
-                if (rig::AlphaAt(picture, x, y) >= kBorderAlpha)
+                if (rig::AlphaAt(picture, x, y) >= rig::kEdgeAlpha)
                     farthest = std::max(farthest, rig::Length(Vec2{x + 0.5f, y + 0.5f} - Vec2{kFrameCentre, kFrameCentre}));
         cairo_surface_destroy(picture);
         if (farthest <= room) return scale;
@@ -157,7 +156,7 @@ bool MakeHeadSheet(int fighter, const std::string& path) {
         ok = false;
     }
     ok = rig::CheckAnchorOnPicture(out, {0, target, "eye"}, 250, 0, name) && ok;
-    ok = rig::CheckCellBorders(out, kBorderAlpha, {}, name, kHeadMargin) && ok;
+    ok = rig::CheckCellBorders(out, {}, name, kHeadMargin) && ok;
     if (!ReviewFolder().empty()) rig::WriteContactSheet(out, anchors, -1, ReviewFolder() + "/" + name + ".png");
     ok = WritePng(out.surface, path) && ok;
     rig::FreeSheet(out);

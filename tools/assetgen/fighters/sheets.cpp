@@ -47,8 +47,6 @@ constexpr bool kLiftOffCellBottom[kFighterSheetCount] = {false, false, false, fa
 // of the figure (a few stray contour pixels at a corner are tolerated).
 constexpr int kMaxPixelsBeyondCrop = 12;
 constexpr int kCropCheckAlpha = 100;
-// Pixels this opaque on a cell's edge cut the figure.
-constexpr int kBorderAlpha = 48;
 // A blade moving faster than this (design pixels per second at the tip)
 // leaves a streak; it is at full strength from twice that.
 constexpr float kTrailSpeed = 500;
@@ -149,7 +147,7 @@ bool MakeFighterSheet(int fighter, int sheet, const std::string& path) {
             // A body lying or rolling on the floor may sink a few pixels of its
             // contour below the sole line: it is raised to stay clear of the
             // cell's bottom edge.
-            const rig::Box b = rig::OpaqueBounds(picture, kBorderAlpha);
+            const rig::Box b = rig::OpaqueBounds(picture, rig::kEdgeAlpha);
             const int sunk = b.y + b.h - (keep.y + keep.h - 1);
             if (!b.Empty() && sunk > 0) keep.y += sunk;
         }
@@ -209,7 +207,7 @@ bool MakeFighterSheet(int fighter, int sheet, const std::string& path) {
         cairo_surface_destroy(picture);
     }
     ok = rig::CheckPartAreas(areas, AreaRules(sheet, action, areas), name) && ok;
-    ok = rig::CheckCellBorders(out, kBorderAlpha, [&](int) { return CutEdges(crop); }, name) && ok;
+    ok = rig::CheckCellBorders(out, [&](int) { return CutEdges(crop); }, name) && ok;
     if (!ReviewFolder().empty())
         rig::WriteContactSheet(out, anchors, kSoleY - crop.offsetY, ReviewFolder() + "/" + name + ".png");
     ok = WritePng(out.surface, path) && ok;

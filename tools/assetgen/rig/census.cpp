@@ -56,6 +56,7 @@ std::vector<int> CountCensus(cairo_surface_t* picture, Box within, int parts) {
 bool CheckPartAreas(const PartAreas& areas, const PartAreaRules& rules, const std::string& what) {
     bool ok = true;
     const int cells = static_cast<int>(areas.size());
+    // ASSETGEN_AREAS=1 prints every part's area per cell, for tuning poses.
     if (std::getenv("ASSETGEN_AREAS"))
         for (int part = 1; part < static_cast<int>(rules.names.size()); ++part) {
             std::fprintf(stderr, "areas %s %-8s:", what.c_str(), rules.names[part].c_str());
@@ -83,8 +84,9 @@ bool CheckPartAreas(const PartAreas& areas, const PartAreaRules& rules, const st
     return ok;
 }
 
-bool CheckCellBorders(const Sheet& sheet, int minAlpha, const std::function<unsigned(int cell)>& cutEdges,
-                      const std::string& what, int margin) {
+bool CheckCellBorders(const Sheet& sheet, const std::function<unsigned(int cell)>& cutEdges, const std::string& what,
+                      int margin) {
+    const int minAlpha = kEdgeAlpha;
     cairo_surface_flush(sheet.surface);
     const unsigned char* data = cairo_image_surface_get_data(sheet.surface);
     const int stride = cairo_image_surface_get_stride(sheet.surface);

@@ -335,9 +335,11 @@ struct PartAreaRules {
 bool CheckPartAreas(const PartAreas& areas, const PartAreaRules& rules, const std::string& what);
 
 enum CellEdge : unsigned { kLeftEdge = 1, kTopEdge = 2, kRightEdge = 4, kBottomEdge = 8 };
-// Fails where a pixel with alpha >= minAlpha lies within `margin` pixels of a
+// A pixel at least this opaque on a cell's edge shows the figure cut there.
+constexpr int kEdgeAlpha = 48;
+// Fails where a pixel with alpha >= kEdgeAlpha lies within `margin` pixels of a
 // cell's edge, except on the edges `cutEdges` (optional) says the cell is cut at.
-bool CheckCellBorders(const Sheet& sheet, int minAlpha, const std::function<unsigned(int cell)>& cutEdges,
-                      const std::string& what, int margin = 1);
+bool CheckCellBorders(const Sheet& sheet, const std::function<unsigned(int cell)>& cutEdges, const std::string& what,
+                      int margin = 1);
 
 }  // namespace rig

@@ -19,10 +19,6 @@ struct CellGrid {
 
 bool CheckSize(cairo_surface_t* image, int width, int height, const std::string& what);
 
-// Pixels at least this opaque on a cell's outermost row or column cut the
-// figure (rig::CheckCellBorders checks them).
-constexpr int kBorderAlpha = 48;
-
 // An opaque pixel (alpha >= 50 %) lies within `radius` pixels of the point (image pixels).
 bool OpaqueNear(cairo_surface_t* image, Point at, double radius);
 bool CheckOpaqueNear(cairo_surface_t* image, Point at, double radius, const std::string& what);

@@ -309,8 +309,8 @@ bool MakeRavenSheet(const std::string& path) {
     }
     cairo_destroy(cr);
     bool ok = CheckSize(sheet, 1024, 768, "RavenSheet");
-    ok = rig::CheckCellBorders({sheet, kRavenColumns, kRavenCells / kRavenColumns, kRavenCell, kRavenCell}, kBorderAlpha,
-                               {}, "RavenSheet") &&
+    ok = rig::CheckCellBorders({sheet, kRavenColumns, kRavenCells / kRavenColumns, kRavenCell, kRavenCell}, {},
+                               "RavenSheet") &&
          ok;
     std::vector<ReviewMark> marks;
     for (int cell = 0; cell < kRavenCells; ++cell) {

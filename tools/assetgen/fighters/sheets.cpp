@@ -80,36 +80,6 @@ FrameExtras ExtrasFor(int fighter, const Action& action, float progress) {
     return e;
 }
 
-// What may not vanish from a cell of a fighter sheet: each limb, the head and
-// the blade, which must also show at least a share of its full length's area
-// in every cell (a blade turned to a stub toward the viewer reads as gone).
-constexpr float kMinBladeShare = 0.35f;
-
-rig::PartAreaRules AreaRules(int sheet, const Action& action, const rig::PartAreas& areas) {
-    rig::PartAreaRules rules;
-    // A figure turning about swaps its sides: the arm that was in front goes
-    // behind the body (and the other comes out) where the turn passes face-on.
-    std::vector<bool> seenFromBehind;
-    for (int cell = 0; cell < static_cast<int>(areas.size()); ++cell)
-        seenFromBehind.push_back(std::cos(action.at(CellProgress(sheet, cell)).yaw * 3.14159265f / 180) < 0);
-    rules.allowed = [seenFromBehind](int part, int cell) {
-        if (part != kCensusNearArm && part != kCensusFarArm) return false;
-        const int last = static_cast<int>(seenFromBehind.size()) - 1;
-        const bool side = seenFromBehind[cell];
-        return (cell > 0 && seenFromBehind[cell - 1] != side) || (cell < last && seenFromBehind[cell + 1] != side);
-    };
-    rules.names = {"", "blade", "hilt", "near arm", "far arm", "near leg", "far leg", "head", "trunk"};
-    rules.minNeighbourArea = 400;  // a sliver of a far arm behind the body proves nothing
-    rules.minArea.assign(kCensusParts, 0);
-    if (action.options.sword) {
-        int fullBlade = 0;
-        for (const auto& a : areas) fullBlade = std::max(fullBlade, a[kCensusBlade]);
-        rules.minArea[kCensusBlade] = static_cast<int>(kMinBladeShare * fullBlade);
-    }
-    rules.loops = action.loops;
-    return rules;
-}
-
 // Where a crop ends at most this many rows below the floor, its bottom edge is
 // the floor: soles, a resting sword or a knee may touch it. Every other edge
 // must stay clear.
@@ -206,7 +176,9 @@ bool MakeFighterSheet(int fighter, int sheet, const std::string& path) {
         }
         cairo_surface_destroy(picture);
     }
-    ok = rig::CheckPartAreas(areas, AreaRules(sheet, action, areas), name) && ok;
+    std::vector<float> yaws;
+    for (int cell = 0; cell < columns * rows; ++cell) yaws.push_back(action.at(CellProgress(sheet, cell)).yaw);
+    ok = CheckFighterParts(areas, yaws, action.options.sword, action.loops, name) && ok;
     ok = rig::CheckCellBorders(out, [&](int) { return CutEdges(crop); }, name) && ok;
     if (!ReviewFolder().empty())
         rig::WriteContactSheet(out, anchors, kSoleY - crop.offsetY, ReviewFolder() + "/" + name + ".png");
@@ -219,4 +191,35 @@ std::string FighterSheetName(int fighter, int sheet) {
     char name[64];
     std::snprintf(name, sizeof name, "%s_%02d_%s", fighter == 0 ? "player" : "cpu", sheet, kSheetNames[sheet]);
     return name;
+}
+
+// What may not vanish from a cell of a fighter: each limb, the head and the
+// blade, which must also show at least a share of its full length's area in
+// every cell (a blade turned to a stub toward the viewer reads as gone).
+constexpr float kMinBladeShare = 0.35f;
+constexpr int kMinNeighbourArea = 400;  // a sliver of a far arm behind the body proves nothing
+
+bool CheckFighterParts(const rig::PartAreas& areas, const std::vector<float>& yaws, bool sword, bool loops,
+                       const std::string& what) {
+    rig::PartAreaRules rules;
+    rules.names = {"", "blade", "hilt", "near arm", "far arm", "near leg", "far leg", "head", "trunk"};
+    rules.minNeighbourArea = kMinNeighbourArea;
+    rules.minArea.assign(kCensusParts, 0);
+    if (sword) {
+        int fullBlade = 0;
+        for (const auto& a : areas) fullBlade = std::max(fullBlade, a[kCensusBlade]);
+        rules.minArea[kCensusBlade] = static_cast<int>(kMinBladeShare * fullBlade);
+    }
+    rules.loops = loops;
+    // A figure turning about swaps its sides: the arm that was in front goes
+    // behind the body (and the other comes out) where the turn passes face-on.
+    std::vector<bool> seenFromBehind;
+    for (float yaw : yaws) seenFromBehind.push_back(std::cos(yaw * 3.14159265f / 180) < 0);
+    rules.allowed = [seenFromBehind](int part, int cell) {
+        if (part != kCensusNearArm && part != kCensusFarArm) return false;
+        const int last = static_cast<int>(seenFromBehind.size()) - 1;
+        const bool side = seenFromBehind[cell];
+        return (cell > 0 && seenFromBehind[cell - 1] != side) || (cell < last && seenFromBehind[cell + 1] != side);
+    };
+    return rig::CheckPartAreas(areas, rules, what);
 }

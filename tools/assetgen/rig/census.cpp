@@ -70,12 +70,15 @@ bool CheckPartAreas(const PartAreas& areas, const PartAreaRules& rules, const st
         };
         for (int cell = 0; cell < cells; ++cell) {
             if (rules.allowed && rules.allowed(part, cell)) continue;
+            // A dip: far smaller than both neighbours (a part moving out of
+            // sight over several cells shrinks step by step instead; the end
+            // cells of a run that does not loop have one neighbour and no dip).
             const int here = area(cell);
-            const int neighbour = std::max(area(cell - 1), area(cell + 1));
+            const int neighbour = std::min(area(cell - 1), area(cell + 1));
             const bool dropped = neighbour >= rules.minNeighbourArea && here < rules.fraction * neighbour;
             const bool tooSmall = part < static_cast<int>(rules.minArea.size()) && here < rules.minArea[part];
             if (!dropped && !tooSmall) continue;
-            std::fprintf(stderr, "assetgen: %s cell %d: the %s shows %d px (neighbours up to %d px, at least %d wanted)\n",
+            std::fprintf(stderr, "assetgen: %s cell %d: the %s shows %d px (neighbours at least %d px, at least %d wanted)\n",
                          what.c_str(), cell, rules.names[static_cast<size_t>(part)].c_str(), here, neighbour,
                          std::max(tooSmall ? rules.minArea[part] : 0, static_cast<int>(rules.fraction * neighbour)));
             ok = false;

@@ -325,13 +325,14 @@ using PartAreas = std::vector<std::vector<int>>;
 struct PartAreaRules {
     std::vector<std::string> names;     // by part; part 0 is the background
     std::vector<int> minArea;           // by part: fewer pixels fail in any cell (empty: no floor)
-    float fraction = 0.4f;              // a part below this share of its larger neighbour vanished
+    float fraction = 0.4f;              // a part below this share of both neighbours vanished
     int minNeighbourArea = 150;         // neighbours smaller than this prove nothing
     bool loops = false;                 // the last cell is followed by the first
     std::function<bool(int part, int cell)> allowed;  // the content asks for this part to shrink here
 };
-// Fails (with a message per finding) where a part drops below a fraction of
-// its neighbours' area or below its floor: a part vanishing for a cell or more.
+// Fails (with a message per finding) where a part dips below a fraction of
+// both neighbours' areas (it vanishes for a cell) or below its floor (it is
+// gone or a stub for a cell or more).
 bool CheckPartAreas(const PartAreas& areas, const PartAreaRules& rules, const std::string& what);
 
 enum CellEdge : unsigned { kLeftEdge = 1, kTopEdge = 2, kRightEdge = 4, kBottomEdge = 8 };

@@ -39,7 +39,7 @@ run 1.0
 SCRIPT
 }
 
-# Rows 1 to 4: the player's roll, overhead strike, spin and recoil.
+# The player's roll, overhead strike, spin and recoil.
 { duel; printf 'player.state = Roll\nplayer.stateDuration = 0.68\nplayer.stateTime = 0\nplayer.moveStartX = 460\nplayer.moveDistance = 0\n'; } | shoot roll 9 0.075 250x310+455+290
 { duel; printf 'player.state = HeadStrike\nplayer.stateDuration = 0.7\nplayer.stateTime = 0.18\n'; } |
     shoot head_strike 9 0.035 250x310+455+290
@@ -48,7 +48,7 @@ SCRIPT
 { duel; printf 'player.state = Stagger\nplayer.stateDuration = 0.24\nplayer.stateTime = 0\n'; } |
     shoot recoil 7 0.035 250x310+455+290
 
-# Rows 5 and 9: a head strike from close range cleaves the CPU; its halves
+# A head strike from close range cleaves the CPU; its halves
 # fall and are dragged away.
 close_head_strike() {
     cat <<SCRIPT
@@ -66,7 +66,7 @@ SCRIPT
 close_head_strike | shoot cleft_fall 8 0.09 440x300+320+300
 { close_head_strike; printf 'run 15.4\n'; } | shoot dragged 6 0.45 560x200+620+420
 
-# Rows 6 and 7: a draw with two beheadings; the heads roll and the ravens
+# A draw with two beheadings: the heads roll and the ravens
 # come for the eyes (the scene starts 4.5 s into the closing).
 { cat <<SCRIPT
 seed 7
@@ -86,6 +86,6 @@ SCRIPT
 { cat "$work/beheadings.txt"; printf 'run 0.75\n'; } | shoot severed_heads 6 0.4 300x180+0+470
 { cat "$work/beheadings.txt"; printf 'run 6.2\n'; } | shoot raven_eye 8 0.45 360x260+0+380
 
-# Row 8: the flying creature crossing.
+# The flying creature crossing.
 { duel; printf 'flyerTimer = 2.6\n'; } | shoot flyer 6 0.06 640x260+320+90
 echo "strips in $out"

@@ -197,6 +197,36 @@ TEST(FighterAssets, TheRavenFindsTheEyeAndLeavesASocket) {
     }
 }
 
+// However a severed head is turned, it and its neck stump keep clear of the
+// cell's edges (the game shows every cell whole); and a standing fighter's
+// sheet touches no cell edge but the floor.
+TEST(FighterAssets, FiguresKeepClearOfTheirCellEdges) {
+    constexpr int kEdgeAlpha = 48;
+    struct Case {
+        int sheet;
+        int margin;  // pixels kept clear along each edge
+        bool floorMayTouch;
+    };
+    const Case kCases[] = {{10, 4, false}, {0, 1, true}, {2, 1, true}, {3, 1, true}, {4, 1, true},
+                           {6, 1, true},   {8, 1, true}, {13, 1, false}};
+    for (int f = 0; f < kFighters; ++f)
+        for (const Case& c : kCases) {
+            Picture p = Load(SheetFile(f, c.sheet));
+            ASSERT_TRUE(p);
+            for (int cell = 0; cell < kCells; ++cell) {
+                const Cell box = SheetCell(f, c.sheet, cell);
+                int touching = 0;
+                for (int y = 0; y < box.h; ++y)
+                    for (int x = 0; x < box.w; ++x) {
+                        const bool nearSide = x < c.margin || x >= box.w - c.margin || y < c.margin;
+                        const bool nearBottom = !c.floorMayTouch && y >= box.h - c.margin;
+                        if ((nearSide || nearBottom) && Alpha(p.get(), box.x + x, box.y + y) >= kEdgeAlpha) ++touching;
+                    }
+                EXPECT_EQ(touching, 0) << SheetFile(f, c.sheet) << " cell " << cell;
+            }
+        }
+}
+
 // The cleft halves at rest (fallen frame 11, cells 22 and 23) carry the rope
 // ends, each half wholly in its own cell; the dragged halves hang on their
 // anchors in all 48 cells.

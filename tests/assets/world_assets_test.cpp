@@ -141,6 +141,38 @@ TEST(WorldAssets, RavenBeaksLieOnTheAnchorTable) {
     }
 }
 
+// The payoff of a beheading must read at play size against the dark stone:
+// the raven's plumage and rim light lift it (mean brightness of its opaque
+// pixels, 0..255, in every cell), and the eyeball fills most of its picture.
+TEST(WorldAssets, RavenAndEyeReadAgainstTheStone) {
+    constexpr double kMinRavenBrightness = 52;
+    constexpr double kMinEyeCover = 0.45;
+    Picture raven = Load("raven.png");
+    ASSERT_TRUE(raven);
+    for (int cell = 0; cell < kRavenCellCount; ++cell) {
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const int px = (cell % 4) * 256 + x, py = (cell / 4) * 256 + y;
+                if (Alpha(raven.get(), px, py) < 200) continue;
+                const uint32_t c = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(raven.get()) +
+                                                                     static_cast<size_t>(py) * cairo_image_surface_get_stride(raven.get()))[px];
+                sum += (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3.0;
+                ++count;
+            }
+        ASSERT_GT(count, 0) << "raven cell " << cell;
+        EXPECT_GE(sum / count, kMinRavenBrightness) << "raven cell " << cell;
+    }
+    Picture eye = Load("eye.png");
+    ASSERT_TRUE(eye);
+    const int size = cairo_image_surface_get_width(eye.get());
+    int covered = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) covered += Alpha(eye.get(), x, y) >= 128;
+    EXPECT_GE(static_cast<double>(covered) / (size * size), kMinEyeCover);
+}
+
 TEST(WorldAssets, AttendantHandsHoldTheRopePoints) {
     constexpr double kHand[24][2] = {
         {67, 105}, {62, 120}, {63, 160}, {70, 188}, {72, 214}, {77, 231}, {76, 224}, {80, 212},

@@ -4,6 +4,7 @@
 #include "fighters/closing_sheets.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "assetgen.h"
@@ -12,6 +13,7 @@
 #include "fighters/pose_tools.h"
 #include "fighters/poses.h"
 #include "fighters/render.h"
+#include "fighters/sheets.h"
 
 using rig::Vec2;
 
@@ -44,11 +46,22 @@ FrameLayout SaluteLayout() {
     return l;
 }
 
+// The part census of a run of cells and their poses' turns, for the check
+// that nothing vanishes from one cell to the next.
+struct Census {
+    rig::PartAreas areas;
+    std::vector<float> yaws;
+};
+
 // Renders one cell, checks that nothing of the figure is lost at its edges,
-// and places it.
+// places it and adds it to the census.
 bool RenderCell(rig::Sheet& sheet, int cell, int fighter, const rig::Pose& pose, const FigureOptions& options,
-                const FrameLayout& layout, const std::string& name) {
+                const FrameLayout& layout, const std::string& name, Census& census) {
     FrameExtras extras;
+    cairo_surface_t* parts = RenderFighterCensus(fighter, pose, options, layout);
+    census.areas.push_back(rig::CountCensus(parts, {0, 0, layout.width, layout.height}, kCensusParts));
+    census.yaws.push_back(pose.yaw);
+    cairo_surface_destroy(parts);
     cairo_surface_t* picture = RenderFighter(fighter, pose, options, layout, extras);
     bool ok = true;
     const int lost = rig::CountOpaqueOutside(picture, {1, 1, layout.width - 2, layout.height - 1}, kLostPixelAlpha);
@@ -80,12 +93,14 @@ bool MakeSaluteSheet(const std::string& path) {
     bool ok = true;
     for (int fighter = 0; fighter < kFighters; ++fighter) {
         const Action action = SaluteAction(fighter);
+        Census census;
         for (int v = 0; v < kSaluteCells; ++v) {
             const int cell = v + 2 * kSaluteColumns * fighter;
             const rig::Pose pose = action.at(v / static_cast<float>(kSaluteCells - 1));
-            ok = RenderCell(sheet, cell, fighter, pose, action.options, layout, "salute") && ok;
+            ok = RenderCell(sheet, cell, fighter, pose, action.options, layout, "salute", census) && ok;
             anchors.push_back({cell, PosedToPicture(LookOf(fighter).facing, FaceOf(fighter, pose), layout), "face"});
         }
+        ok = CheckFighterParts(census.areas, census.yaws, action.options.sword, false, "salute") && ok;
     }
     const float floorY = layout.designOrigin.y + kSoleY * layout.scale;
     return Finish(sheet, anchors, floorY, "salute", path, ok);
@@ -98,12 +113,14 @@ bool MakeBladeWipeSheet(const std::string& path) {
     bool ok = true;
     for (int fighter = 0; fighter < kFighters; ++fighter) {
         const Action action = BladeWipeAction(fighter);
+        Census census;
         for (int k = 0; k < kWipeCells; ++k) {
             const int cell = k + kWipeCells * fighter;
             const rig::Pose pose = action.at(k / static_cast<float>(kWipeCells - 1));
-            ok = RenderCell(sheet, cell, fighter, pose, action.options, layout, "blade_wipe") && ok;
+            ok = RenderCell(sheet, cell, fighter, pose, action.options, layout, "blade_wipe", census) && ok;
             anchors.push_back({cell, PosedToPicture(LookOf(fighter).facing, FaceOf(fighter, pose), layout), "face"});
         }
+        ok = CheckFighterParts(census.areas, census.yaws, action.options.sword, false, "blade_wipe") && ok;
     }
     return Finish(sheet, anchors, kSoleY, "blade_wipe", path, ok);
 }
@@ -119,12 +136,14 @@ bool MakeProfileWalkSheet(const std::string& path) {
     for (int column = 0; column < kProfileColumns; ++column) {
         const int fighter = column / 2;
         const bool handOut = column % 2 == 0;
+        Census census;
         for (int row = 0; row < kProfileFrames; ++row) {
             const int cell = row * kProfileColumns + column;
             const rig::Pose pose = ProfileWalkPose(fighter, row / static_cast<float>(kProfileFrames), handOut);
-            ok = RenderCell(sheet, cell, fighter, pose, options, layout, "profile_walk") && ok;
+            ok = RenderCell(sheet, cell, fighter, pose, options, layout, "profile_walk", census) && ok;
             anchors.push_back({cell, PosedToPicture(1, FaceOf(fighter, pose), layout), "face"});
         }
+        ok = CheckFighterParts(census.areas, census.yaws, options.sword, true, "profile_walk column " + std::to_string(column)) && ok;
     }
     return Finish(sheet, anchors, kSoleY, "profile_walk", path, ok);
 }

@@ -28,6 +28,11 @@ constexpr int kPictureWidth = 640, kPictureHeight = 320;
 constexpr int kCell = 320;
 constexpr float kCutX = 320;          // the cleft runs down the fighter's centre line
 constexpr float kRestFloor = 318.0f;  // lying halves rest with their lowest edge here
+// A dragged half's sampled outline ends this high in its cell: its contour
+// then stays clear of the cell's bottom edge.
+constexpr float kDragFloorLimit = 314.0f;
+// How far down its leg the rope may hold a dragged half (pixels).
+constexpr int kMaxRopeSlide = 14;
 constexpr int kFallenFrames = 12;
 constexpr int kFramesPerRow = 4;
 constexpr int kSampleStep = 2;        // opaque points sampled every this many pixels
@@ -298,22 +303,33 @@ rig::Pose RestPose(int fighter, int k) {
 
 // Frame i of the fall: the pose topples from the cleft stance to rest,
 // gathering speed, overshooting a little as it lands; never through the floor.
-rig::Pose FallingPose(int fighter, const rig::Pose& rest, int frame) {
+// The back half topples away from the opponent. The front half, whose resting
+// place lies toward the opponent, does not sweep its length through a winner
+// standing close: it sinks first, its trunk kept upright, and tips forward
+// onto its face only once it is low.
+rig::Pose FallingPose(int fighter, int k, const rig::Pose& rest, int frame) {
     static const float kFall[kFallenFrames] = {0, 0.04f, 0.12f, 0.24f, 0.38f, 0.54f, 0.7f, 0.85f, 0.97f, 1.03f, 0.99f, 1};
     const rig::Pose start = CleftPose(fighter);
-    return rig::MixPoses(start, rest, kFall[frame]);
+    const float f = kFall[frame];
+    rig::Pose p = rig::MixPoses(start, rest, f);
+    if (!IsBackHalf(fighter, k)) {
+        const float sink = rig::Clamp01(f), lagging = f * f * f;
+        p = rig::MixPoses(start, rest, lagging);
+        p.pelvis = rig::Lerp(start.pelvis, rest.pelvis, 1 - (1 - sink) * (1 - sink));
+    }
+    return p;
 }
 
 
-// A soft shadow on the floor under whatever of a placed half lies low.
-void PaintLyingShadow(cairo_t* cr, const Extent& e) {
+// A soft shadow on the floor (at `floor`) under whatever of a placed half lies low.
+void PaintLyingShadow(cairo_t* cr, const Extent& e, float floor) {
     constexpr float kNearFloor = 14;
-    const float strength = rig::Clamp01(1 - (kRestFloor - e.lowest) / kNearFloor);
+    const float strength = rig::Clamp01(1 - (floor - e.lowest) / kNearFloor);
     if (strength <= 0.01f || e.right <= e.left) return;
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
     const double cx = (e.left + e.right) / 2, rx = (e.right - e.left) / 2 + 6;
-    cairo_translate(cr, cx, kRestFloor - 2);
+    cairo_translate(cr, cx, floor - 2);
     cairo_scale(cr, rx, 4.5);
     cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
     cairo_pattern_add_color_stop_rgba(p, 0, 0.06, 0.03, 0.08, 0.5 * strength);
@@ -334,9 +350,9 @@ void PaintHalfInto(cairo_surface_t* picture, const Half& h, const Placement* p, 
     cairo_destroy(cr);
 }
 
-void PaintShadows(cairo_surface_t* picture, const std::vector<Extent>& extents) {
+void PaintShadows(cairo_surface_t* picture, const std::vector<Extent>& extents, float floor = kRestFloor) {
     cairo_t* cr = cairo_create(picture);
-    for (const Extent& e : extents) PaintLyingShadow(cr, e);
+    for (const Extent& e : extents) PaintLyingShadow(cr, e, floor);
     cairo_destroy(cr);
 }
 
@@ -351,7 +367,7 @@ bool MakeFallenSheet(int fighter, const std::string& path) {
         cairo_surface_t* picture = rig::NewPicture(kPictureWidth, kPictureHeight);
         std::vector<Extent> extents;
         for (int k = 0; k < 2; ++k) {
-            Half h = PaintHalf(fighter, k, FallingPose(fighter, rest[k], frame));
+            Half h = PaintHalf(fighter, k, FallingPose(fighter, k, rest[k], frame));
             // Never below the floor.
             const float lift = std::max(0.0f, LowestOf(h) - kRestFloor);
             PaintHalfInto(picture, h, nullptr, {0, -lift});
@@ -395,6 +411,7 @@ bool MakeFallenSheet(int fighter, const std::string& path) {
 
 bool MakeDraggedSheet(const std::string& path) {
     rig::Sheet out = rig::NewSheet(4, 4 * kDragFrames / 4, kCell, kCell);
+    std::vector<bool> floorBelowCell(4 * kDragFrames, false);
     std::vector<rig::Anchor> anchors;
     bool ok = true;
     for (int fighter = 0; fighter < 2; ++fighter) {
@@ -415,32 +432,50 @@ bool MakeDraggedSheet(const std::string& path) {
                 const float lift = kRopeLift[k] * rig::Clamp01(pulled / kRopeLiftDistance) / kClosingArenaPerPixel;
                 // Where the game's drawing puts the floor in this cell.
                 const float floorInCell = anchor.y + (kFallenFloorY - rope.y) + lift;
-                const float target = std::min(floorInCell, kRestFloor);
+                // Where the game's floor lies below the cell (the first drag
+                // frames) the half is lifted clear of the cell's bottom edge,
+                // level, as the rope snaps taut.
+                const float target = std::min(floorInCell, kDragFloorLimit);
                 float scaleX = 1;
                 if (swings) {
+                    // Turning round on the floor it shows foreshortened, never
+                    // edge-on: a quick turn through a half-width view.
                     constexpr float kSwingFrames = 5;
-                    constexpr float kThinnest = 0.22f;
+                    constexpr float kThinnest = 0.5f;
                     const float c = std::cos(kPi * rig::Clamp01(d / kSwingFrames));
                     scaleX = std::copysign(std::max(std::fabs(c), kThinnest), c);
                 }
                 // Tilt about the rope end (which stays on the anchor) until the
-                // half lies on that floor, inside the cell.
+                // half lies on that floor, inside the cell; level is best.
+                // Where no tilt keeps it inside, the rope holds the leg a little
+                // lower down (the half rides up on it), as little as will do.
                 Placement best;
-                float bestError = 1e9f;
-                for (float tilt = -30; tilt <= 30; tilt += 0.5f) {
-                    const Placement p{rope, {anchor.x, anchor.y}, tilt, scaleX};
-                    const Extent e = ExtentOf(h, p);
-                    const float outside = std::max(0.0f, 2 - e.left) + std::max(0.0f, e.right - (kCell - 2));
-                    const float error = std::fabs(e.lowest - target) + 2 * outside + 0.02f * std::fabs(tilt);
-                    if (error < bestError) {
-                        bestError = error;
-                        best = p;
+                float bestOutside = 0;
+                for (int hold = 0; hold <= kMaxRopeSlide; ++hold) {
+                    const Vec2 tie = rope + Vec2{0, static_cast<float>(hold)};
+                    if (hold > 0 && DepthAt(h.leg, tie, 4) < 3) break;
+                    float bestError = 1e9f;
+                    bestOutside = 0;
+                    for (float tilt = -30; tilt <= 30; tilt += 0.5f) {
+                        const Placement p{tie, {anchor.x, anchor.y}, tilt, scaleX};
+                        const Extent e = ExtentOf(h, p);
+                        const float outside = std::max(0.0f, 4 - e.left) + std::max(0.0f, e.right - (kCell - 4)) +
+                                              std::max(0.0f, e.lowest - kDragFloorLimit);
+                        const float error = std::fabs(e.lowest - target) + 4 * outside + 0.08f * std::fabs(tilt);
+                        if (error < bestError) {
+                            bestError = error;
+                            bestOutside = outside;
+                            best = p;
+                        }
                     }
+                    if (bestOutside <= 0) break;
                 }
+                floorBelowCell[kDragFrames * (2 * fighter + k) + d] = floorInCell > kCell && bestOutside > 0;
                 cairo_surface_t* picture = rig::NewPicture(kCell, kCell);
                 PaintHalfInto(picture, h, &best);
                 rig::FinishFigure(picture, rig::EveningFinish());
-                PaintShadows(picture, {ExtentOf(h, best)});
+                // The shadow keeps inside the cell with the half.
+                PaintShadows(picture, {ExtentOf(h, best)}, kDragFloorLimit - 1);
                 const int cell = kDragFrames * (2 * fighter + k) + d;
                 rig::PlaceCell(out, cell, picture, 0, 0);
                 cairo_surface_destroy(picture);
@@ -451,6 +486,11 @@ bool MakeDraggedSheet(const std::string& path) {
             FreeHalf(h);
         }
     }
+    // Where the game's floor lies below a cell (the first drag frames) and a
+    // half held at its foot cannot rise clear of it, its sole may be cut.
+    ok = rig::CheckCellBorders(out, [&](int cell) { return floorBelowCell[cell] ? rig::kBottomEdge : 0u; },
+                               path) &&
+         ok;
     if (!ReviewFolder().empty()) rig::WriteContactSheet(out, anchors, -1, ReviewFolder() + "/dragged_body.png");
     ok = WritePng(out.surface, path) && ok;
     rig::FreeSheet(out);

@@ -44,10 +44,16 @@ static void PaintArm(const PartContext& c, const Joints& j, const Pose& pose, bo
     const Vec2 elbow = nearArm ? j.nearElbow : j.farElbow;
     const Vec2 wrist = nearArm ? j.nearWrist : j.farWrist;
     const Vec2 hand = wrist + rig::Normalized(wrist - elbow) * c.look.body.hand;
+    const int census = nearArm ? kCensusNearArm : kCensusFarArm;
+    rig::SetCensusPart(census);
     PaintUpperArm(c, shoulder, elbow, farShade);
     if (nearArm && !farShade) PaintPauldron(c, j);
     PaintForearm(c, elbow, wrist, farShade);
-    if (nearArm && o.sword && swordBehindArm) PaintSword(c, j.grip, j.heldDir, pose.aux[kBladeShorten]);
+    if (nearArm && o.sword && swordBehindArm) {
+        rig::SetCensusPart(kCensusHilt);
+        PaintSword(c, j.grip, j.heldDir, pose.aux[kBladeShorten]);
+        rig::SetCensusPart(census);
+    }
     PaintGauntlet(c, wrist, hand, farShade);
     if (!nearArm && pose.aux[kClothSize] > 0) PaintCloth(c, hand, rig::AngleOf(wrist - elbow), pose.aux[kClothSize]);
 }
@@ -78,15 +84,19 @@ void PaintFighter(cairo_t* cr, int fighter, const Pose& pose, const FigureOption
 
     auto nearLeg = [&](bool shade) {
         if (!(o.parts & kNearLegPart)) return;
+        rig::SetCensusPart(kCensusNearLeg);
         PaintLeg(c, j.nearHip, j.nearKnee, j.nearAnkle, j.nearHeel, j.nearToe, j.nearFootDir, shade);
     };
     auto farLeg = [&](bool shade) {
         if (!(o.parts & kFarLegPart)) return;
+        rig::SetCensusPart(kCensusFarLeg);
         PaintLeg(c, j.farHip, j.farKnee, j.farAnkle, j.farHeel, j.farToe, j.farFootDir, shade);
     };
     auto headOrStump = [&] {
         if (!upper) return;
+        rig::SetCensusPart(kCensusTrunk);
         PaintNeck(c, j, !o.head);
+        rig::SetCensusPart(kCensusHead);
         if (o.head) PaintHeadAt(c, j, o.eyeTaken);
     };
     const bool cape = fighter == kCpuFighter && upper && o.cape;
@@ -94,16 +104,20 @@ void PaintFighter(cairo_t* cr, int fighter, const Pose& pose, const FigureOption
         if (upper) PaintArm(c, j, pose, nearArm, farShade, o, swordBehindArm);
     };
     auto sword = [&] {
+        rig::SetCensusPart(kCensusHilt);
         if (upper && o.sword) PaintSword(c, j.grip, j.heldDir, pose.aux[kBladeShorten]);
     };
     auto trunk = [&] {
+        rig::SetCensusPart(kCensusTrunk);
         if (upper) PaintTorso(c, j, pose.breath);
     };
     auto skirt = [&] {
+        rig::SetCensusPart(kCensusTrunk);
         if (upper) PaintSkirt(c, j);
     };
 
     if (!turned) {
+        rig::SetCensusPart(kCensusTrunk);
         if (cape) PaintCape(c, j, pose.aux[kCapeFlutter]);
         arm(false, true, false);
         farLeg(true);
@@ -121,6 +135,7 @@ void PaintFighter(cairo_t* cr, int fighter, const Pose& pose, const FigureOption
         trunk();
         farLeg(false);
         skirt();
+        rig::SetCensusPart(kCensusTrunk);
         if (cape) PaintCape(c, j, pose.aux[kCapeFlutter]);
         headOrStump();
         arm(false, false, false);

@@ -27,6 +27,19 @@ struct FigureOptions {
     int facing = 0;          // 0: the fighter's own; +1 / -1 paints it facing right / left
 };
 
+// The parts a census of a fighter tells apart (see rig::OpenPartCensus).
+enum FighterCensusPart : int {
+    kCensusBlade = 1,
+    kCensusHilt,   // grip, cross-guard and pommel
+    kCensusNearArm,
+    kCensusFarArm,
+    kCensusNearLeg,
+    kCensusFarLeg,
+    kCensusHead,
+    kCensusTrunk,  // torso, skirt, neck and cape
+    kCensusParts,
+};
+
 // The way a fighter is painted: its own facing unless the options say otherwise.
 int FacingOf(int fighter, const FigureOptions& options);
 

@@ -6,6 +6,7 @@
 // right (the CPU's) clockwise; cell k is turned by 15 k degrees.
 #include "fighters/head_sheets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -28,9 +29,15 @@ constexpr float kTurnStep = 15;
 constexpr int kPortraitCell = 320;
 // The eye of the resting head in its frame, relative to the centre.
 constexpr Vec2 kPlayerEyeOffset{27, -33}, kCpuEyeOffset{-22, -22};
-// Head pixels per design pixel of the body: the severed head fills its frame.
+// Head pixels per design pixel of the body: the severed head fills its frame
+// at most this much, and less where it would not keep its margin in every
+// cell of its turn.
 constexpr float kPlayerHeadScale = 3.82f, kCpuHeadScale = 3.8f;
+constexpr float kScaleStep = 0.02f;
 constexpr float kEyeTolerance = 1.0f;
+// However it is turned, the head and its stump keep this far from the cell's
+// edges.
+constexpr int kHeadMargin = 4;
 
 struct HeadPlacement {
     float scale;
@@ -39,10 +46,12 @@ struct HeadPlacement {
     int spin;     // +1: cells turn clockwise on screen
 };
 
-HeadPlacement PlacementOf(int fighter) {
+float FittedScale(int fighter);
+
+HeadPlacement PlacementAt(int fighter, float scale) {
     const bool cpu = fighter == kCpuFighter;
     HeadPlacement h;
-    h.scale = cpu ? kCpuHeadScale : kPlayerHeadScale;
+    h.scale = scale;
     h.mirror = cpu ? -1 : 1;
     h.spin = cpu ? 1 : -1;
     Vec2 offset = cpu ? kCpuEyeOffset : kPlayerEyeOffset;
@@ -58,8 +67,9 @@ Vec2 FramePoint(const HeadPlacement& h, Vec2 inHead, float degrees) {
     return Vec2{kFrameCentre, kFrameCentre} + rig::Rotate(p, degrees);
 }
 
-cairo_surface_t* RenderHead(int fighter, float degrees, bool eyeTaken) {
-    const HeadPlacement h = PlacementOf(fighter);
+HeadPlacement PlacementOf(int fighter) { return PlacementAt(fighter, FittedScale(fighter)); }
+
+cairo_surface_t* RenderHeadAt(const HeadPlacement& h, int fighter, float degrees, bool eyeTaken) {
     cairo_surface_t* picture = rig::NewPicture(static_cast<int>(kDesignSize), static_cast<int>(kDesignSize));
     cairo_t* cr = cairo_create(picture);
     cairo_translate(cr, kFrameCentre, kFrameCentre);
@@ -76,6 +86,38 @@ cairo_surface_t* RenderHead(int fighter, float degrees, bool eyeTaken) {
     cairo_destroy(cr);
     rig::FinishFigure(picture, rig::EveningFinish());
     return picture;
+}
+
+float FitScale(int fighter) {
+    const FighterCell crop = FighterCellTable[fighter][kHeadSheet];
+    const float room = std::min({kFrameCentre - crop.offsetX, crop.offsetX + crop.width - kFrameCentre,
+                                 kFrameCentre - crop.offsetY, crop.offsetY + crop.height - kFrameCentre}) -
+                       kHeadMargin - 1;
+    float scale = fighter == kCpuFighter ? kCpuHeadScale : kPlayerHeadScale;
+    for (;; scale -= kScaleStep) {
+        cairo_surface_t* picture = RenderHeadAt(PlacementAt(fighter, scale), fighter, 0, false);
+        cairo_surface_flush(picture);
+        float farthest = 0;
+        const int size = cairo_image_surface_get_width(picture);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                if (rig::AlphaAt(picture, x, y) >= rig::kEdgeAlpha)
+                    farthest = std::max(farthest, rig::Length(Vec2{x + 0.5f, y + 0.5f} - Vec2{kFrameCentre, kFrameCentre}));
+        cairo_surface_destroy(picture);
+        if (farthest <= room) return scale;
+    }
+}
+
+cairo_surface_t* RenderHead(int fighter, float degrees, bool eyeTaken) {
+    return RenderHeadAt(PlacementOf(fighter), fighter, degrees, eyeTaken);
+}
+
+// The largest scale (up to the design's) at which the head, turned any way
+// about the frame's centre, keeps its margin inside the crop: its farthest
+// opaque pixel from the centre stays within the crop's nearest edge.
+float FittedScale(int fighter) {
+    static const float fitted[kFighterCount] = {FitScale(kPlayerFighter), FitScale(kCpuFighter)};
+    return fitted[fighter];
 }
 
 Vec2 EyeTarget(int fighter) {
@@ -114,6 +156,7 @@ bool MakeHeadSheet(int fighter, const std::string& path) {
         ok = false;
     }
     ok = rig::CheckAnchorOnPicture(out, {0, target, "eye"}, 250, 0, name) && ok;
+    ok = rig::CheckCellBorders(out, {}, name, kHeadMargin) && ok;
     if (!ReviewFolder().empty()) rig::WriteContactSheet(out, anchors, -1, ReviewFolder() + "/" + name + ".png");
     ok = WritePng(out.surface, path) && ok;
     rig::FreeSheet(out);

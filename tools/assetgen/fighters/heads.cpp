@@ -24,8 +24,8 @@ constexpr Vec2 kCpuEye{14.0f, -3.0f};
 constexpr Vec2 kPlayerFace{16.0f, 1.5f};
 constexpr Vec2 kCpuFace{15.5f, 1.0f};
 // The severed neck's cut, long enough that the resting head lies on it.
-constexpr Vec2 kPlayerNeckCut{-1.0f, 39.0f};
-constexpr Vec2 kCpuNeckCut{-1.0f, 34.0f};
+constexpr Vec2 kPlayerNeckCut{-1.0f, 33.0f};
+constexpr Vec2 kCpuNeckCut{-1.0f, 30.0f};
 
 const rig::Rgb kBlood = rig::RgbBytes(128, 14, 24);
 const rig::Rgb kDarkBlood = rig::RgbBytes(58, 4, 12);
@@ -66,7 +66,11 @@ void PaintFace(cairo_t* cr, const FighterLook& look, const rig::Light& light, Ve
         cairo_stroke(cr);
     });
     if (eyeTaken) {
-        // An empty socket: dark, wet, a line of blood running down the cheek.
+        // An empty socket: a raw red rim round a black hole, two runs of blood
+        // down the cheek; large enough to read at play size.
+        Ellipse(cr, eye, 3.6f, 2.6f, -8);
+        SetColour(cr, kBlood);
+        cairo_fill(cr);
         Ellipse(cr, eye, 2.9f, 1.9f, -8);
         SetColour(cr, kDarkBlood);
         cairo_fill(cr);
@@ -76,10 +80,14 @@ void PaintFace(cairo_t* cr, const FighterLook& look, const rig::Light& light, Ve
         AppendSmoothPath(cr, {eye + Vec2{0.8f, 1.6f}, eye + Vec2{1.4f, 4.5f}, eye + Vec2{0.6f, 8}, eye + Vec2{1.2f, 11}},
                          false);
         SetColour(cr, kBlood, 0.95f);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        Circle(cr, eye + Vec2{1.2f, 11.2f}, 1.1f);
+        cairo_fill(cr);
+        AppendSmoothPath(cr, {eye + Vec2{-1.6f, 2.0f}, eye + Vec2{-1.9f, 4.2f}, eye + Vec2{-1.4f, 6.4f}}, false);
+        SetColour(cr, kBlood, 0.9f);
         cairo_set_line_width(cr, 1.1);
         cairo_stroke(cr);
-        Circle(cr, eye + Vec2{1.2f, 11.2f}, 0.9f);
-        cairo_fill(cr);
         Ellipse(cr, eye + Vec2{-0.6f, -0.6f}, 0.7f, 0.4f);
         SetColour(cr, rig::RgbBytes(230, 120, 120), 0.7f);
         cairo_fill(cr);

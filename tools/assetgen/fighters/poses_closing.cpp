@@ -60,8 +60,10 @@ Action BladeWipeAction(int fighter) {
             p.head = -96 + 8 * along;
         });
     };
+    // The cloth is crumpled into the fist on the way back down to the grip:
+    // the hand stays in front of the body.
     const Pose stow = With(lower, [&](Pose& p) {
-        p.farHand = belt;
+        p.farHand = Vec2{kGripX, kGripY} + rig::Dir(kBladeAngle) * 34 + Vec2{2, 2};
         p.aux[kClothSize] = 0.4f;
     });
     // Key times are cell / 11.

@@ -126,7 +126,7 @@ static Action OverheadStrike(int fighter) {
     const Pose lift = With(guard, [&](Pose& p) {
         p.held = -105;
         p.spine = -90;
-        p.aux[kBladeShorten] = 0.55f;
+        p.aux[kBladeShorten] = 0.7f;
         AimNearArm(fighter, p, {176, 104});
     });
     const Pose windUp = With(guard, [&](Pose& p) {
@@ -134,23 +134,34 @@ static Action OverheadStrike(int fighter) {
         p.head = -94;
         p.pelvis = guard.pelvis + Vec2{-6, 2};
         p.held = -192;
-        p.heldBehind = 1;
+        p.aux[kBladeShorten] = 0.12f;
         p.farAnkle.x -= 4;
         p.aux[kCapeFlutter] = 0.2f;
         AimNearArm(fighter, p, {142, 62});
     });
+    // Over the head the blade lies back across the helmet; it rises through
+    // upright only once the hands have come forward and down to the chin, so
+    // that it stays below the crop's top at the length it keeps.
     const Pose over = With(guard, [&](Pose& p) {
         p.spine = -88;
         p.pelvis = guard.pelvis + Vec2{2, 2};
-        p.held = -120;
-        p.aux[kBladeShorten] = 0.92f;
-        AimNearArm(fighter, p, {158, 62});
+        p.held = -150;
+        p.aux[kBladeShorten] = 0.5f;
+        AimNearArm(fighter, p, {160, 70});
+    });
+    const Pose crest = With(guard, [&](Pose& p) {
+        p.spine = -84;
+        p.pelvis = guard.pelvis + Vec2{5, 3};
+        p.held = -92;
+        p.aux[kBladeShorten] = 1;
+        p.aux[kCapeFlutter] = 0.5f;
+        AimNearArm(fighter, p, {176, 90});
     });
     const Pose forward = With(guard, [&](Pose& p) {
         p.spine = -80;
         p.pelvis = guard.pelvis + Vec2{8, 5};
         p.held = -22;
-        p.aux[kBladeShorten] = 0.6f;
+        p.aux[kBladeShorten] = 0.75f;
         AimNearArm(fighter, p, {186, 70});
     });
     // The blow: arms stretched up and forward, the blade cleaving down at the
@@ -183,6 +194,7 @@ static Action OverheadStrike(int fighter) {
                         {0.14f, lift},
                         {0.31f, windUp, KeyMotion::Stop},
                         {0.44f, over},
+                        {0.472f, crest},
                         {0.5f, forward},
                         {0.55f, strike},
                         {0.605f, cleave},
@@ -200,7 +212,7 @@ static Action HorizontalStrike(int fighter) {
         p.spine = -96;
         p.head = -92;
         p.pelvis = guard.pelvis + Vec2{-8, 2};
-        p.held = -184;
+        p.held = -176;
         p.heldBehind = 1;
         p.aux[kCapeFlutter] = 0.1f;
         AimNearArm(fighter, p, {124, 112});
@@ -208,10 +220,11 @@ static Action HorizontalStrike(int fighter) {
     const Pose swing = With(guard, [&](Pose& p) {
         p.spine = -86;
         p.pelvis = guard.pelvis + Vec2{2, 3};
-        p.held = -120;
-        p.heldBehind = 1;
-        p.aux[kBladeShorten] = 0.8f;
-        AimNearArm(fighter, p, {166, 116});
+        // The blade comes round in front of the chest, turned a little toward
+        // the viewer.
+        p.held = -128;
+        p.aux[kBladeShorten] = 0.5f;
+        AimNearArm(fighter, p, {168, 116});
     });
     const Pose strike = With(guard, [&](Pose& p) {
         p.spine = -78;
@@ -219,6 +232,7 @@ static Action HorizontalStrike(int fighter) {
         p.pelvis = guard.pelvis + Vec2{10, 5};
         p.nearAnkle.x += 10;
         p.held = -2;
+        p.aux[kBladeShorten] = 0.06f;
         p.aux[kCapeFlutter] = 0.8f;
         AimNearArm(fighter, p, {198, 120});
     });
@@ -250,15 +264,14 @@ static Action LowStrike(int fighter) {
         p.spine = -92;
         p.pelvis = guard.pelvis + Vec2{-6, 8};
         p.held = -210;
-        p.heldBehind = 1;
         p.aux[kCapeFlutter] = 0.1f;
         AimNearArm(fighter, p, {128, 150});
     });
     const Pose swing = With(guard, [&](Pose& p) {
         p.spine = -78;
         p.pelvis = guard.pelvis + Vec2{6, 18};
-        p.held = -268;
-        p.heldBehind = 1;
+        // The blade swings down past the near leg, in front of it.
+        p.held = -262;
         p.aux[kBladeShorten] = 0.35f;
         p.nearAnkle.x += 10;
         AimNearArm(fighter, p, {166, 186});
@@ -306,19 +319,43 @@ static Action Parry(int fighter) {
     return KeyedAction({{0.0f, high, KeyMotion::Stop}, {0.5f, low, KeyMotion::Stop}}, true, 1.05f);
 }
 
-// Recoil, 0.24 s: struck, the body jerks back and gathers itself again.
+// Recoil, 0.24 s: struck, the body is thrown back at once (the head snaps
+// back, the sword arm flies up and out, the front foot slides back), reels,
+// and gathers itself into the guard again. Big enough to read at play size.
 static Action Recoil(int fighter) {
     const Pose guard = GuardPose(fighter);
+    // The smelter's cape hangs behind him: he is thrown back a little less so
+    // that it stays inside his crop.
+    const bool cpu = fighter == kCpuFighter;
     const Pose struck = With(guard, [&](Pose& p) {
-        p.spine = -102;
-        p.head = -104;
-        p.pelvis = guard.pelvis + Vec2{-6, 3};
-        p.held = -66;
-        p.farAnkle.x -= 6;
-        p.aux[kCapeFlutter] = 0.1f;
-        AimNearArm(fighter, p, {176, 132});
+        p.spine = cpu ? -110 : -114;
+        p.head = -128;
+        p.pelvis = guard.pelvis + Vec2{cpu ? -8.0f : -12.0f, 7};
+        p.held = -150;
+        p.aux[kBladeShorten] = 0.2f;
+        p.farGrip = 0.2f;
+        p.farHand = {120, 150};
+        p.nearAnkle.x -= 12;
+        p.farAnkle.x -= 4;
+        p.aux[kCapeFlutter] = 0.05f;
+        AimNearArm(fighter, p, {170, 110});
     });
-    return KeyedAction({{0.0f, guard, KeyMotion::Stop}, {0.3f, struck, KeyMotion::Stop}, {1.0f, guard, KeyMotion::Stop}},
+    const Pose reel = With(guard, [&](Pose& p) {
+        p.spine = -106;
+        p.head = -104;
+        p.pelvis = guard.pelvis + Vec2{-9, 6};
+        p.held = -112;
+        p.aux[kBladeShorten] = 0.3f;
+        p.farGrip = 0.6f;
+        p.nearAnkle.x -= 9;
+        p.farAnkle.x -= 3;
+        p.aux[kCapeFlutter] = 0.5f;
+        AimNearArm(fighter, p, {178, 128});
+    });
+    return KeyedAction({{0.0f, guard},
+                        {0.16f, struck, KeyMotion::Stop},
+                        {0.5f, reel},
+                        {1.0f, guard, KeyMotion::Stop}},
                        false, 0.24f);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "fighters/look.h"
+#include "fighters/parts.h"
 #include "fighters/pose_tools.h"
 #include "fighters/poses.h"
 
@@ -47,9 +48,9 @@ Action CollapseAction(int fighter) {
     const Pose struck = With(guard, [&](Pose& p) {
         p.spine = -100;
         p.head = -108;
-        p.pelvis = guard.pelvis + Vec2{-6, 12};
+        p.pelvis = guard.pelvis + Vec2{-6, 18};  // the plume stays below the crop's top
         p.held = -112;
-        p.aux[kBladeShorten] = 0.3f;
+        p.aux[kBladeShorten] = 0.5f;
         p.farGrip = 0.3f;
         p.farHand = {176, 170};
         AimNearArm(fighter, p, {176, 132});
@@ -76,25 +77,47 @@ Action CollapseAction(int fighter) {
 }
 
 // The spinning blow, 0.785 s: a full turn. Cells 0 to 11 turn the fighter
-// about (the closing turn uses them); the blade sweeps round at neck height and
-// lands in cells 18 and 19 at full reach.
+// about at an even pace (the closing turn uses them): the body dips and leans
+// into the turn as it passes face-on, the blade carried round before it. Past
+// the back view the blade drops behind the shoulder and sweeps round at neck
+// height, landing in cells 18 and 19 at full reach.
 Action SpinAction(int fighter) {
     const Pose guard = GuardPose(fighter);
-    // Cells 0 to 11: the fighter pivots about, keeping the guard.
+    const Pose pivot = With(guard, [&](Pose& p) {
+        p.yaw = 90;
+        p.pelvis = guard.pelvis + Vec2{0, 5};
+        p.spine = -94;
+        p.head = -96;
+        p.held = -96;
+        p.aux[kCapeFlutter] = 0.6f;
+        // Stepping round: the near foot comes up beside the other.
+        p.nearAnkle = guard.farAnkle + Vec2{34, -12};
+        p.nearFoot = 24;
+        AimNearArm(fighter, p, {184, 130});
+    });
     const Pose turned = With(guard, [&](Pose& p) {
         p.yaw = 180;
+        p.pelvis = guard.pelvis + Vec2{0, 2};
         p.held = -72;
         p.aux[kCapeFlutter] = 0.8f;
         AimNearArm(fighter, p, {192, 148});
     });
-    // Then the blade drops behind and sweeps round at neck height.
-    const Pose sweep = With(guard, [&](Pose& p) {
-        p.yaw = 275;
-        p.spine = -86;
-        p.held = -182;
-        p.aux[kBladeShorten] = 0.2f;
+    // The blade drops behind the shoulder, its point up past the helmet.
+    const Pose load = With(guard, [&](Pose& p) {
+        p.yaw = 228;
+        p.pelvis = guard.pelvis + Vec2{-2, 4};
+        p.spine = -92;
+        p.held = -138;
         p.aux[kCapeFlutter] = 1;
-        AimNearArm(fighter, p, {172, 108});
+        AimNearArm(fighter, p, {182, 98});
+    });
+    const Pose sweep = With(guard, [&](Pose& p) {
+        p.yaw = 282;
+        p.spine = -86;
+        p.held = -200;
+        p.aux[kBladeShorten] = 0.1f;
+        p.aux[kCapeFlutter] = 1;
+        AimNearArm(fighter, p, {150, 104});
     });
     const Pose strike = With(guard, [&](Pose& p) {
         p.yaw = 360;
@@ -116,8 +139,10 @@ Action SpinAction(int fighter) {
         p.held -= 360;
     });
     return KeyedAction({{0.0f, guard, KeyMotion::Stop},
-                        {0.5f, turned, KeyMotion::Stop},
-                        {0.62f, sweep},
+                        {0.25f, pivot},
+                        {0.5f, turned},
+                        {0.56f, load},
+                        {0.64f, sweep},
                         {0.705f, strike},
                         {0.8f, through},
                         {1.0f, back, KeyMotion::Stop}},
@@ -135,6 +160,7 @@ Action HeadlessAction(int fighter) {
     const Pose shock = With(guard, [&](Pose& p) {
         p.spine = -95;
         p.held = -58;
+        p.aux[kBladeShorten] = 0.15f;
         p.farGrip = 0.2f;
         p.farHand = {170, 120};
         AimNearArm(fighter, p, {186, 118});
@@ -143,6 +169,7 @@ Action HeadlessAction(int fighter) {
         p.pelvis = guard.pelvis + Vec2{-8, 40};
         p.spine = -80;
         p.held = -20;
+        p.aux[kBladeShorten] = 0.12f;
         p.farGrip = 0;
         p.farHand = {176, 196};
         AimNearArm(fighter, p, {192, 190});
@@ -157,6 +184,7 @@ Action HeadlessAction(int fighter) {
         p.nearFoot = 150;
         p.farFoot = 150;
         p.held = 10;
+        p.aux[kBladeShorten] = 0.12f;
         p.farGrip = 0;
         p.farHand = {178, 262};
         AimNearArm(fighter, p, {190, 270});
@@ -262,20 +290,23 @@ Action JumpAction(int fighter) {
     return act;
 }
 
-// Roll, 0.68 s: a full tumble forward over the ground. The body tucks into a
-// ball that turns once about its centre, resting on the floor, then rises.
+// Roll, 0.68 s: a full tumble forward over the ground. The body sinks
+// steadily into a crouch and tucks into a ball that turns once about its
+// centre, resting on the floor, then rises the same way. The sword is held
+// close along the thighs, its blade out past the knees, and shows in every
+// cell.
 Action RollAction(int fighter) {
     const Pose guard = GuardPose(fighter);
     const Pose crouch = With(guard, [&](Pose& p) {
         p.pelvis = guard.pelvis + Vec2{8, 52};
         p.spine = -48;
         p.head = -30;
-        p.held = 40;
-        p.aux[kBladeShorten] = 0.6f;
+        p.held = 14;
+        p.aux[kBladeShorten] = 0.15f;
         p.farGrip = 1;
-        AimNearArm(fighter, p, {186, 216});
+        AimNearArm(fighter, p, {186, 214});
     });
-    // The ball: knees to chest, head tucked, sword along the body.
+    // The ball: knees to chest, head tucked, the blade along the thighs.
     const Pose ball = With(guard, [&](Pose& p) {
         p.pelvis = {150, 240};
         p.spine = -38;
@@ -284,10 +315,10 @@ Action RollAction(int fighter) {
         p.farAnkle = {142, 252};
         p.nearFoot = 40;
         p.farFoot = 40;
-        p.held = 30;
-        p.aux[kBladeShorten] = 0.8f;
+        p.held = -8;
+        p.aux[kBladeShorten] = 0.3f;
         p.farGrip = 1;
-        AimNearArm(fighter, p, {176, 236});
+        AimNearArm(fighter, p, {168, 230});
     });
     const rig::Proportions& body = LookOf(fighter).body;
     const rig::Joints j = rig::SolvePose(body, ball);
@@ -299,34 +330,32 @@ Action RollAction(int fighter) {
     for (Vec2 p : {j.pelvis, j.neck, j.head, j.nearKnee, j.farKnee, j.nearToe, j.nearHeel, j.nearElbow})
         radius = std::fmax(radius, rig::Length(p - centre));
     const Vec2 rolling{kDesignCentreX, kSoleY - radius - kArmourAroundJoints};
-    constexpr float kTuckEnd = 0.16f, kRollEnd = 0.84f;
+    const Vec2 ballPelvis = rolling + (ball.pelvis - centre);
+    // Down (and up) at an even pace: guard to crouch to ball over five cells,
+    // with no cell left behind at either end.
+    constexpr float kTuckEnd = 0.2f, kRollEnd = 0.8f;
+    auto tuck = [=](float s) {  // s: 0 standing .. 1 in the ball
+        const float e = s * (0.6f + 0.4f * s);  // leaves gently, arrives at speed
+        Pose p = e < 0.5f ? rig::MixPoses(guard, crouch, e * 2) : rig::MixPoses(crouch, ball, e * 2 - 1);
+        if (e >= 0.5f) MoveBody(p, rig::Lerp(crouch.pelvis, ballPelvis, e * 2 - 1));
+        return p;
+    };
     Action act;
     act.seconds = 0.68f;
     act.at = [=](float t) {
-        if (t < kTuckEnd) {
-            const float s = t / kTuckEnd;
-            Pose p = s < 0.5f ? rig::MixPoses(guard, crouch, rig::SmoothStep(s * 2))
-                              : rig::MixPoses(crouch, ball, rig::SmoothStep(s * 2 - 1));
-            if (s >= 0.5f) MoveBody(p, rig::Lerp(crouch.pelvis, rolling + (ball.pelvis - centre), rig::SmoothStep(s * 2 - 1)));
-            return p;
-        }
-        if (t > kRollEnd) {
-            const float s = (t - kRollEnd) / (1 - kRollEnd);
-            Pose p = s < 0.5f ? rig::MixPoses(ball, crouch, rig::SmoothStep(s * 2))
-                              : rig::MixPoses(crouch, guard, rig::SmoothStep(s * 2 - 1));
-            if (s < 0.5f) MoveBody(p, rig::Lerp(rolling + (ball.pelvis - centre), crouch.pelvis, rig::SmoothStep(s * 2)));
-            return p;
-        }
+        if (t < kTuckEnd) return tuck(t / kTuckEnd);
+        if (t > kRollEnd) return tuck((1 - t) / (1 - kRollEnd));
         const float s = (t - kTuckEnd) / (kRollEnd - kTuckEnd);
         const float turn = 360 * rig::SmoothStep(s);
         Pose p = ball;
         p.turn = turn;
         MoveBody(p, rolling + rig::Rotate(ball.pelvis - centre, turn));
-        // Whatever part is lowest rests on the floor.
+        // Whatever part is lowest rests on the floor, the sword's tip too.
         const rig::Joints r = rig::SolvePose(body, p);
+        const Vec2 tip = SwordTip(r.grip, r.heldDir, p.aux[kBladeShorten]);
         const std::pair<Vec2, float> points[] = {{r.head, 26}, {r.neck, 16}, {r.pelvis, 20}, {r.nearKnee, 11},
                                                  {r.farKnee, 11}, {r.nearToe, 4}, {r.nearHeel, 4}, {r.nearElbow, 9},
-                                                 {r.farElbow, 9}};
+                                                 {r.farElbow, 9}, {tip, 4}, {r.grip, 8}};
         float lowest = -1e9f;
         for (const auto& [at, armour] : points) lowest = std::fmax(lowest, at.y + armour);
         MoveBody(p, p.pelvis + Vec2{0, kSoleY - lowest});

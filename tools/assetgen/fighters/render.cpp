@@ -93,3 +93,15 @@ cairo_surface_t* RenderFighter(int fighter, const rig::Pose& pose, const FigureO
     cairo_destroy(cr);
     return picture;
 }
+
+cairo_surface_t* RenderFighterCensus(int fighter, const rig::Pose& pose, const FigureOptions& options,
+                                     const FrameLayout& layout) {
+    cairo_surface_t* picture = rig::NewPicture(layout.width, layout.height);
+    cairo_t* cr = cairo_create(picture);
+    ApplyLayout(cr, layout);
+    rig::OpenPartCensus();
+    PaintFighter(cr, fighter, pose, options);
+    rig::ClosePartCensus();
+    cairo_destroy(cr);
+    return picture;
+}

@@ -28,6 +28,11 @@ struct FrameExtras {
 cairo_surface_t* RenderFighter(int fighter, const rig::Pose& pose, const FigureOptions& options,
                                const FrameLayout& layout, const FrameExtras& extras);
 
+// The same figure as a part census (see rig::OpenPartCensus): each part flat
+// in its FighterCensusPart colour, nothing else.
+cairo_surface_t* RenderFighterCensus(int fighter, const rig::Pose& pose, const FigureOptions& options,
+                                     const FrameLayout& layout);
+
 // Maps a posed design point to picture pixels for a figure painted with the
 // given facing (see FacingOf).
 rig::Vec2 PosedToPicture(int facing, rig::Vec2 posed, const FrameLayout& layout);

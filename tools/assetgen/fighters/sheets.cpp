@@ -2,6 +2,7 @@
 // check that nothing leaves the crop, copy the crop into the cell.
 #include "fighters/sheets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -37,6 +38,10 @@ constexpr float kFaceTolerance[kFighterSheetCount] = {3, 5, -1, -1, -1, 8, -1, -
 // airborne span; the collapse, headless body and roll lie lower).
 constexpr bool kGrounded[kFighterSheetCount] = {true, true, true, true, true, true, true,
                                                 false, true, false, false, true, true, false};
+
+// Sheets whose figure lies or rolls on the floor at the crop's bottom edge.
+constexpr bool kLiftOffCellBottom[kFighterSheetCount] = {false, false, false, false, false, false, false,
+                                                         true,  false, false, false, false, false, true};
 
 // Beyond this many clearly opaque pixels outside its crop a cell has lost part
 // of the figure (a few stray contour pixels at a corner are tolerated).
@@ -75,6 +80,14 @@ FrameExtras ExtrasFor(int fighter, const Action& action, float progress) {
     return e;
 }
 
+// Where a crop ends at most this many rows below the floor, its bottom edge is
+// the floor: soles, a resting sword or a knee may touch it. Every other edge
+// must stay clear.
+constexpr int kFloorEdgeRows = 3;
+unsigned CutEdges(const FighterCell& crop) {
+    return crop.offsetY + crop.height <= kFloorRowMax + kFloorEdgeRows ? rig::kBottomEdge : 0u;
+}
+
 }  // namespace
 
 bool MakeFighterSheet(int fighter, int sheet, const std::string& path) {
@@ -92,13 +105,22 @@ bool MakeFighterSheet(int fighter, int sheet, const std::string& path) {
     const Action action = SheetAction(fighter, sheet);
     const std::string name = FighterSheetName(fighter, sheet);
     std::vector<rig::Anchor> anchors;
+    rig::PartAreas areas;
     bool ok = true;
     for (int cell = 0; cell < columns * rows; ++cell) {
         const float progress = CellProgress(sheet, cell);
         rig::Pose pose = action.at(progress);
         KeepAboveFloor(fighter, pose);
         cairo_surface_t* picture = RenderFighter(fighter, pose, action.options, layout, ExtrasFor(fighter, action, progress));
-        const rig::Box keep{crop.offsetX + margin, crop.offsetY + margin, crop.width, crop.height};
+        rig::Box keep{crop.offsetX + margin, crop.offsetY + margin, crop.width, crop.height};
+        if (kLiftOffCellBottom[sheet]) {
+            // A body lying or rolling on the floor may sink a few pixels of its
+            // contour below the sole line: it is raised to stay clear of the
+            // cell's bottom edge.
+            const rig::Box b = rig::OpaqueBounds(picture, rig::kEdgeAlpha);
+            const int sunk = b.y + b.h - (keep.y + keep.h - 1);
+            if (!b.Empty() && sunk > 0) keep.y += sunk;
+        }
         const int lost = rig::CountOpaqueOutside(picture, keep, kCropCheckAlpha);
         if (lost > kMaxPixelsBeyondCrop) {
             const rig::Box b = rig::OpaqueBounds(picture, kCropCheckAlpha);
@@ -109,6 +131,9 @@ bool MakeFighterSheet(int fighter, int sheet, const std::string& path) {
             ok = false;
         }
         rig::PlaceCell(out, cell, picture, keep.x, keep.y);
+        cairo_surface_t* census = RenderFighterCensus(fighter, pose, action.options, layout);
+        areas.push_back(rig::CountCensus(census, keep, kCensusParts));
+        cairo_surface_destroy(census);
         // Anchors, in cell pixels.
         const Vec2 cellOrigin{static_cast<float>(keep.x), static_cast<float>(keep.y)};
         auto toCell = [&](Vec2 posed) { return PosedToPicture(FacingOf(fighter, action.options), ApplyYaw(pose, posed), layout) - cellOrigin; };
@@ -151,6 +176,10 @@ bool MakeFighterSheet(int fighter, int sheet, const std::string& path) {
         }
         cairo_surface_destroy(picture);
     }
+    std::vector<float> yaws;
+    for (int cell = 0; cell < columns * rows; ++cell) yaws.push_back(action.at(CellProgress(sheet, cell)).yaw);
+    ok = CheckFighterParts(areas, yaws, action.options.sword, action.loops, name) && ok;
+    ok = rig::CheckCellBorders(out, [&](int) { return CutEdges(crop); }, name) && ok;
     if (!ReviewFolder().empty())
         rig::WriteContactSheet(out, anchors, kSoleY - crop.offsetY, ReviewFolder() + "/" + name + ".png");
     ok = WritePng(out.surface, path) && ok;
@@ -162,4 +191,35 @@ std::string FighterSheetName(int fighter, int sheet) {
     char name[64];
     std::snprintf(name, sizeof name, "%s_%02d_%s", fighter == 0 ? "player" : "cpu", sheet, kSheetNames[sheet]);
     return name;
+}
+
+// What may not vanish from a cell of a fighter: each limb, the head and the
+// blade, which must also show at least a share of its full length's area in
+// every cell (a blade turned to a stub toward the viewer reads as gone).
+constexpr float kMinBladeShare = 0.35f;
+constexpr int kMinNeighbourArea = 400;  // a sliver of a far arm behind the body proves nothing
+
+bool CheckFighterParts(const rig::PartAreas& areas, const std::vector<float>& yaws, bool sword, bool loops,
+                       const std::string& what) {
+    rig::PartAreaRules rules;
+    rules.names = {"", "blade", "hilt", "near arm", "far arm", "near leg", "far leg", "head", "trunk"};
+    rules.minNeighbourArea = kMinNeighbourArea;
+    rules.minArea.assign(kCensusParts, 0);
+    if (sword) {
+        int fullBlade = 0;
+        for (const auto& a : areas) fullBlade = std::max(fullBlade, a[kCensusBlade]);
+        rules.minArea[kCensusBlade] = static_cast<int>(kMinBladeShare * fullBlade);
+    }
+    rules.loops = loops;
+    // A figure turning about swaps its sides: the arm that was in front goes
+    // behind the body (and the other comes out) where the turn passes face-on.
+    std::vector<bool> seenFromBehind;
+    for (float yaw : yaws) seenFromBehind.push_back(std::cos(yaw * 3.14159265f / 180) < 0);
+    rules.allowed = [seenFromBehind](int part, int cell) {
+        if (part != kCensusNearArm && part != kCensusFarArm) return false;
+        const int last = static_cast<int>(seenFromBehind.size()) - 1;
+        const bool side = seenFromBehind[cell];
+        return (cell > 0 && seenFromBehind[cell - 1] != side) || (cell < last && seenFromBehind[cell + 1] != side);
+    };
+    return rig::CheckPartAreas(areas, rules, what);
 }

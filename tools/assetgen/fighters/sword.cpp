@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fighters/figure.h"
 #include "fighters/parts.h"
 
 using rig::AppendSmoothPath;
@@ -13,7 +14,7 @@ using rig::SetColour;
 using rig::Vec2;
 
 // A blade turned fully toward the viewer still shows this share of its length.
-constexpr float kShortestBlade = 0.12f;
+constexpr float kShortestBlade = 0.45f;
 
 static float BladeLength(float shorten) { return kBladeLength * (1 - (1 - kShortestBlade) * rig::Clamp01(shorten)); }
 
@@ -42,7 +43,9 @@ void PaintSword(const PartContext& c, Vec2 grip, float direction, float shorten)
     cairo_arc(cr, pommel.x, pommel.y, 4.3, 0, 2 * M_PI);
     PaintPart(cr, c.look.trim, grips, c.light);
 
-    // Blade: straight, a point, a fuller down the middle.
+    // Blade: straight, a point, a fuller down the middle. The census counts
+    // it apart from the hilt: a blade turned away to a stub has vanished.
+    rig::SetCensusPart(kCensusBlade);
     const Vec2 base = guard + d * 1.5f;
     const Vec2 shoulder = tip - d * kPointLength;
     cairo_new_sub_path(cr);
@@ -68,6 +71,7 @@ void PaintSword(const PartContext& c, Vec2 grip, float direction, float shorten)
         cairo_stroke(cr);
     });
 
+    rig::SetCensusPart(kCensusHilt);
     // Cross-guard: a bar with round ends.
     constexpr float kGuardHalfLength = 13;
     const Vec2 g0 = guard + n * kGuardHalfLength, g1 = guard - n * kGuardHalfLength;

@@ -306,4 +306,41 @@ bool CheckAnchorOnPicture(const Sheet& sheet, const Anchor& anchor, int minAlpha
 // cell pixels, negative for none) draws the floor line in every cell.
 bool WriteContactSheet(const Sheet& sheet, const std::vector<Anchor>& anchors, float floorY, const std::string& path);
 
+// ------------------------------------------------------------------ part census and sheet checks
+
+// While a census is open on this thread, PaintPart fills each part flat and
+// without anti-aliasing in the colour of the current census part (1..254), so
+// the finished picture tells how much of every part can be seen. A painter
+// marks its parts with SetCensusPart (ignored while no census is open).
+void OpenPartCensus(int part = 0);
+void SetCensusPart(int part);
+void ClosePartCensus();
+// PaintPart's census fill: false when no census is open.
+bool PaintCensusPart(cairo_t* cr, cairo_path_t* path);
+// Pixels of each census part 0..parts-1 within a box of a census picture.
+std::vector<int> CountCensus(cairo_surface_t* picture, Box within, int parts);
+
+// Per cell, the census count of each part.
+using PartAreas = std::vector<std::vector<int>>;
+struct PartAreaRules {
+    std::vector<std::string> names;     // by part; part 0 is the background
+    std::vector<int> minArea;           // by part: fewer pixels fail in any cell (empty: no floor)
+    float fraction = 0.4f;              // a part below this share of both neighbours vanished
+    int minNeighbourArea = 150;         // neighbours smaller than this prove nothing
+    bool loops = false;                 // the last cell is followed by the first
+    std::function<bool(int part, int cell)> allowed;  // the content asks for this part to shrink here
+};
+// Fails (with a message per finding) where a part dips below a fraction of
+// both neighbours' areas (it vanishes for a cell) or below its floor (it is
+// gone or a stub for a cell or more).
+bool CheckPartAreas(const PartAreas& areas, const PartAreaRules& rules, const std::string& what);
+
+enum CellEdge : unsigned { kLeftEdge = 1, kTopEdge = 2, kRightEdge = 4, kBottomEdge = 8 };
+// A pixel at least this opaque on a cell's edge shows the figure cut there.
+constexpr int kEdgeAlpha = 48;
+// Fails where a pixel with alpha >= kEdgeAlpha lies within `margin` pixels of a
+// cell's edge, except on the edges `cutEdges` (optional) says the cell is cut at.
+bool CheckCellBorders(const Sheet& sheet, const std::function<unsigned(int cell)>& cutEdges, const std::string& what,
+                      int margin = 1);
+
 }  // namespace rig

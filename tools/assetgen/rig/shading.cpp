@@ -141,6 +141,10 @@ void PaintPart(cairo_t* cr, const Material& m, const PartStyle& s, const Light& 
         cairo_path_destroy(path);
         return;
     }
+    if (PaintCensusPart(cr, path)) {
+        cairo_path_destroy(path);
+        return;
+    }
     cairo_save(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
 

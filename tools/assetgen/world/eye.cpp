@@ -16,9 +16,11 @@ constexpr int kEyeSize = 96;
 // The game hangs the picture 6.6 units left of and 1 unit below the beak tip,
 // 11.8 units square: the beak holds the nerve at this pixel.
 constexpr Point kHeldAt{6.6 / 11.8 * kEyeSize, 1.0 / 11.8 * kEyeSize};
-constexpr Point kBallCentre{47, 58};
-constexpr double kBallRadius = 31;
-constexpr double kIrisRadius = 13, kPupilRadius = 6;
+// The ball fills the picture (the game draws it only a few pixels wide): a
+// large bright iris, a dark contour and a rim of fire light keep it readable.
+constexpr Point kBallCentre{48, 55};
+constexpr double kBallRadius = 37;
+constexpr double kIrisRadius = 17, kPupilRadius = 7.5;
 constexpr Point kLooking{-9, 3};  // the iris turned toward the viewer's left
 constexpr uint32_t kVeinSeed = 111;
 
@@ -68,8 +70,8 @@ bool MakeEyeImage(const std::string& path) {
     // Iris, pupil and the wet highlight.
     const double ix = kBallCentre.x + kLooking.x, iy = kBallCentre.y + kLooking.y;
     cairo_pattern_t* iris = cairo_pattern_create_radial(ix, iy, kPupilRadius, ix, iy, kIrisRadius);
-    cairo_pattern_add_color_stop_rgb(iris, 0, 0.42, 0.6, 0.52);
-    cairo_pattern_add_color_stop_rgb(iris, 1, 0.16, 0.28, 0.26);
+    cairo_pattern_add_color_stop_rgb(iris, 0, 0.5, 0.78, 0.66);
+    cairo_pattern_add_color_stop_rgb(iris, 1, 0.2, 0.42, 0.36);
     cairo_arc(cr, ix, iy, kIrisRadius, 0, 2 * M_PI);
     cairo_set_source(cr, iris);
     cairo_fill_preserve(cr);
@@ -83,9 +85,17 @@ bool MakeEyeImage(const std::string& path) {
     cairo_arc(cr, ix - 4, iy - 5, 3.2, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
     cairo_fill(cr);
+    // Fire light catching the upper left edge.
+    cairo_new_path(cr);
+    cairo_arc(cr, kBallCentre.x, kBallCentre.y, kBallRadius - 2.5, M_PI * 0.95, M_PI * 1.6);
+    cairo_set_line_width(cr, 4);
+    cairo_set_source_rgba(cr, 1.0, 0.78, 0.5, 0.85);
+    cairo_stroke(cr);
     cairo_restore(cr);
-    cairo_set_line_width(cr, 2);
-    cairo_set_source_rgb(cr, 0.2, 0.1, 0.12);
+    cairo_new_path(cr);
+    cairo_arc(cr, kBallCentre.x, kBallCentre.y, kBallRadius, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 3);
+    cairo_set_source_rgb(cr, 0.14, 0.06, 0.08);
     cairo_stroke(cr);
     cairo_destroy(cr);
     const bool ok = CheckSize(image, kEyeSize, kEyeSize, "EyeImage") && CheckOpaqueNear(image, kHeldAt, 3, "EyeImage nerve under the beak");

@@ -2,6 +2,7 @@
 // 48 frames that loops without a seam. The wings are posed in three dimensions
 // (a flap about the body's axis, folding on the upstroke) and projected as the
 // arena sees them, from a little below; the body bobs with each downstroke.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,23 +41,34 @@ const WingPoint kTrailingEdge[] = {{-64, 124}, {-70, 80}, {-70, 40}, {-56, 6}};
 const rig::Rgb kHide = rig::RgbBytes(104, 82, 78), kMembrane = rig::RgbBytes(112, 62, 56), kCrest = rig::RgbBytes(170, 70, 48);
 const rig::Rgb kBeakColour = rig::RgbBytes(190, 160, 120);
 
-float FlapAngle(float t) { return kFlapMid + kFlapSwing * std::cos(kTwoPi * t); }
-float Extension(float t) { return 1.0f - kUpstrokeFold * 0.5f * (1.0f - std::sin(kTwoPi * t)); }
+// The beat is driven from the shoulder: the downstroke is quicker than the
+// recovery, and the outer wing follows the inner with a lag that grows toward
+// the tip, so the wing bends through each stroke and whips at its end.
+constexpr float kStrokeSkew = 0.07f;    // share of the cycle the downstroke gains
+constexpr float kTipLag = 0.11f;        // cycles the tip trails the shoulder
+constexpr float kSpan = 152;            // the tip's distance out along the span
+float Beat(float t) { return t + kStrokeSkew * std::sin(kTwoPi * t); }
+float FlapAngle(float t, float spanShare = 0) { return kFlapMid + kFlapSwing * std::cos(kTwoPi * (Beat(t) - kTipLag * spanShare)); }
+float Extension(float t) { return 1.0f - kUpstrokeFold * 0.5f * (1.0f - std::sin(kTwoPi * Beat(t))); }
+// How hard the wing presses down on the air, 0..1 (the membrane billows).
+float Downstroke(float t) { return std::max(0.0f, std::sin(kTwoPi * Beat(t))); }
 
 // A wing point on screen: near wing toward the viewer, far wing away.
-rig::Vec2 Project(WingPoint p, float flapDegrees, float extension, bool near, rig::Vec2 shoulder) {
+rig::Vec2 Project(WingPoint p, float t, float extension, bool near, rig::Vec2 shoulder) {
     const float span = p.span * extension;
     const float along = p.along - (1.0f - extension) * p.span * 0.45f;  // folding sweeps the tip back
     const float tilt = near ? kViewTilt : -kViewTilt;
+    const float flapDegrees = FlapAngle(t, std::min(1.0f, p.span / kSpan));
     const float up = span * std::sin((flapDegrees + tilt) * 3.14159265f / 180.0f);
     return {shoulder.x + along, shoulder.y - up};
 }
 
 void PaintWing(cairo_t* cr, float t, bool near, rig::Vec2 shoulder, const rig::Light& light) {
-    const float flap = FlapAngle(t), extension = Extension(t);
+    const float extension = Extension(t);
     std::vector<rig::Vec2> leading, trailing;
-    for (const WingPoint& p : kLeadingEdge) leading.push_back(Project(p, flap, extension, near, shoulder));
-    for (const WingPoint& p : kTrailingEdge) trailing.push_back(Project(p, flap, extension, near, shoulder));
+    for (const WingPoint& p : kLeadingEdge) leading.push_back(Project(p, t, extension, near, shoulder));
+    for (const WingPoint& p : kTrailingEdge) trailing.push_back(Project(p, t, extension, near, shoulder));
+    const float sag = 4.0f + 7.0f * Downstroke(t);
     const rig::Material membrane = rig::MakeMaterial(kMembrane, 0.15f);
     const rig::Material bone = rig::MakeMaterial(kHide, 0.3f);
     cairo_new_path(cr);
@@ -65,7 +77,7 @@ void PaintWing(cairo_t* cr, float t, bool near, rig::Vec2 shoulder, const rig::L
     // The membrane's trailing edge sags between its supports.
     rig::Vec2 prev = leading.back();
     for (const rig::Vec2& p : trailing) {
-        const rig::Vec2 mid = rig::Lerp(prev, p, 0.5f) + rig::Normalized(rig::Perp(p - prev)) * 5.0f;
+        const rig::Vec2 mid = rig::Lerp(prev, p, 0.5f) + rig::Normalized(rig::Perp(p - prev)) * sag;
         cairo_curve_to(cr, mid.x, mid.y, mid.x, mid.y, p.x, p.y);
         prev = p;
     }
@@ -94,11 +106,12 @@ void PaintWing(cairo_t* cr, float t, bool near, rig::Vec2 shoulder, const rig::L
 
 cairo_surface_t* PaintFlyer(int frame) {
     const float t = static_cast<float>(frame) / kFlyerFrames;
+    const float beat = Beat(t);
     cairo_surface_t* picture = rig::NewPicture(kFlyerCell, kFlyerCell);
     cairo_t* cr = cairo_create(picture);
     const rig::Light light = rig::LightFor(+1);
     // The body rises at the end of each downstroke.
-    const rig::Vec2 lift{0, -kBobHeight * std::sin(kTwoPi * (t - 0.25f)) * 0.5f - kBobHeight * 0.5f};
+    const rig::Vec2 lift{0, -kBobHeight * std::sin(kTwoPi * (beat - 0.25f)) * 0.5f - kBobHeight * 0.5f};
     const rig::Vec2 shoulder = kShoulder + lift, body = kBodyCentre + lift;
     const rig::Material hide = rig::MakeMaterial(kHide, 0.3f);
     const rig::Material crest = rig::MakeMaterial(kCrest, 0.35f);
@@ -107,7 +120,8 @@ cairo_surface_t* PaintFlyer(int frame) {
     PaintWing(cr, t, false, shoulder + rig::Vec2{-4, -2}, light);
 
     // Hind legs trailing, swinging a little with the beat.
-    const float swing = 4 * std::sin(kTwoPi * t);
+    // Legs and head answer the beat late.
+    const float swing = 4 * std::sin(kTwoPi * (beat - 0.12f));
     for (int leg = 0; leg < 2; ++leg) {
         const rig::Vec2 hip = body + rig::Vec2{-28.0f, 8.0f + leg * 3};
         const rig::Vec2 knee = hip + rig::Vec2{-22, 10.0f + swing};

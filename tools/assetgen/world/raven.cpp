@@ -6,6 +6,7 @@
 // On the ground the feet keep one place relative to the eye the raven pecks
 // at, worked out from where the game puts each cell, so the bird does not
 // slide while it leans and pecks.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -55,17 +56,17 @@ struct RavenPose {
 
 const RavenPose kRavenPoses[kRavenCells] = {
     {184, {96, 12}, 4, Wings::Spread, -72, 1.0f, false, 120},     // 0 wings high
-    {182, {96, 12}, 2, Wings::Spread, -18, 1.0f, false, 120},     // 1 wings sweeping down
-    {178, {96, 10}, 0, Wings::Spread, 58, 0.95f, false, 120},     // 2 wings low
+    {182, {96, 12}, 2, Wings::Spread, -18, 0.9f, false, 120},     // 1 wings sweeping down
+    {178, {96, 10}, 0, Wings::Spread, 58, 0.88f, false, 120},     // 2 wings low
     {180, {96, 12}, 2, Wings::Spread, 8, 0.7f, false, 120},       // 3 wings rising, half folded
-    {176, {94, 14}, -6, Wings::Spread, -38, 1.0f, false, 100},    // 4 gliding in, legs lowered
+    {176, {86, 14}, -6, Wings::Spread, -46, 0.84f, false, 100},    // 4 gliding in, legs lowered
     {200, {6, -62}, 40, Wings::Spread, -112, 0.95f, true, 0},     // 5 landing, wings thrown up and back
     {186, {16, -60}, 34, Wings::Folded, 0, 0, true, 0},           // 6 standing
     {140, {18, -56}, 4, Wings::Folded, 0, 0, true, 0},            // 7 leaning to peck
     {100, {22, -50}, -22, Wings::Folded, 0, 0, true, 0},          // 8 pecking down
     {194, {16, -62}, 40, Wings::Folded, 0, 0, true, 0},           // 9 standing tall with the eye
     {196, {92, 30}, 24, Wings::Spread, -84, 1.0f, false, 110},    // 10 taking off, wings up
-    {192, {92, 26}, 18, Wings::Spread, 40, 1.0f, false, 112},    // 11 taking off, downstroke
+    {192, {92, 26}, 18, Wings::Spread, 30, 0.8f, false, 112},     // 11 taking off, downstroke
 };
 
 constexpr float kBeakLength = 30, kBeakBase = 7;
@@ -75,9 +76,28 @@ constexpr float kWingLength = 128;
 constexpr float kLegLength = 40;
 constexpr float kTipInset = 1.5f;  // the dark contour adds this much past the painted tip
 
-const rig::Rgb kFeathers = rig::RgbBytes(36, 34, 50);
-const rig::Rgb kBeakHorn = rig::RgbBytes(52, 46, 50);
+// Glossy blue-black plumage, a shade lighter than the stone behind it: the
+// sheen and a strong rim light carry the bird at play size.
+const rig::Rgb kFeathers = rig::RgbBytes(50, 52, 80);
+const rig::Rgb kBeakHorn = rig::RgbBytes(70, 62, 64);
+// The bird is painted this much larger than its design about its fixed
+// points (the beak tip in flight, the feet on the ground), as large as every
+// cell allows with a margin.
+constexpr float kRavenScale = 1.1f;
 const rig::Rgb kLegs = rig::RgbBytes(40, 36, 40);
+
+// The evening finish with the rims of a glossy bird: the fire light and the
+// cool sky catch its edges harder and deeper than they catch armour.
+rig::FinishStyle RavenFinish() {
+    rig::FinishStyle s = rig::EveningFinish();
+    for (rig::RimLight& rim : s.rims) {
+        rim.strength = std::min(1.0f, rim.strength * 1.5f);
+        rim.depth *= 1.4f;
+    }
+    s.contourWidth = 2.0f;
+    s.glowStrength = 0.8f;
+    return s;
+}
 
 rig::Vec2 V(Point p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 
@@ -138,10 +158,17 @@ cairo_surface_t* PaintRaven(int cell) {
     const rig::Material horn = rig::MakeMaterial(kBeakHorn, 0.5f);
     const rig::Material legs = rig::MakeMaterial(kLegs, 0.2f);
 
-    const rig::Vec2 beakTip = V(kRavenAnchor[cell]) - rig::Dir(pose.beakDir) * kTipInset;
     const bool ground = pose.standing;
-    const rig::Vec2 feet = ground ? V(FeetInCell(cell)) : rig::Vec2{};
-    const rig::Vec2 body = (ground ? feet : V(kRavenAnchor[cell])) + V(pose.bodyOffset);
+    // Painted at design size about the pivot, then scaled up about it: the
+    // beak tip still lands on its anchor and the feet on their point.
+    const rig::Vec2 pivot = ground ? V(FeetInCell(cell)) : V(kRavenAnchor[cell]);
+    cairo_translate(cr, pivot.x, pivot.y);
+    cairo_scale(cr, kRavenScale, kRavenScale);
+    cairo_translate(cr, -pivot.x, -pivot.y);
+    const rig::Vec2 anchor = pivot + (V(kRavenAnchor[cell]) - pivot) * (1 / kRavenScale);
+    const rig::Vec2 beakTip = anchor - rig::Dir(pose.beakDir) * (kTipInset / kRavenScale);
+    const rig::Vec2 feet = ground ? pivot : rig::Vec2{};
+    const rig::Vec2 body = (ground ? feet : anchor) + V(pose.bodyOffset);
     // The body axis points from the tail to the chest: forward is left, raised by the tilt.
     const float bodyDir = 180 + pose.bodyTilt;
     const rig::Vec2 forward = rig::Dir(bodyDir), up = rig::Dir(bodyDir - 90);
@@ -263,7 +290,7 @@ cairo_surface_t* PaintRaven(int cell) {
         });
     }
     cairo_destroy(cr);
-    rig::FinishFigure(picture, rig::EveningFinish());
+    rig::FinishFigure(picture, RavenFinish());
     return picture;
 }
 
@@ -282,6 +309,9 @@ bool MakeRavenSheet(const std::string& path) {
     }
     cairo_destroy(cr);
     bool ok = CheckSize(sheet, 1024, 768, "RavenSheet");
+    ok = rig::CheckCellBorders({sheet, kRavenColumns, kRavenCells / kRavenColumns, kRavenCell, kRavenCell}, {},
+                               "RavenSheet") &&
+         ok;
     std::vector<ReviewMark> marks;
     for (int cell = 0; cell < kRavenCells; ++cell) {
         const Box box = grid.Cell(cell);

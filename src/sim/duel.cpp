@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/sound.h"
-#include "input/gestures.h"
+#include "sim/gestures.h"
 #include "sim/cues.h"
 #include "sim/fighter.h"
 #include "sim/movement.h"
@@ -71,15 +70,15 @@ constexpr float kFromRightBelow = 218.0f;
 
 RemovalList EmptyRemovals() { return RemovalList{}; }
 
-void ClearDrop(GameState& g) {
-    g.dropPhase = 0;
+void ClearDrop(DuelState& g) {
+    g.dropPhase = kDropNone;
     g.dropX = g.dropY = 0.0f;
     g.dropVelX = g.dropVelY = 0.0f;
     g.splatLife = 0.0f;
     g.splatContact = 0;
 }
 
-void ResetClosing(GameState& g) {
+void ResetClosing(DuelState& g) {
     g.closing = ClosingPlan{};
     g.closingWomanOnRight = false;
     g.closingHasWinner = false;
@@ -87,7 +86,7 @@ void ResetClosing(GameState& g) {
 }
 
 // Plans the winner's turn, step and meeting with the woman.
-void PlanClosing(GameState& g, const Fighter& winner, const Fighter& loser) {
+void PlanClosing(DuelState& g, const Fighter& winner, const Fighter& loser) {
     const bool playerWon = IsPlayer(g, winner);
     ClosingPlan& plan = g.closing;
     g.closingHasWinner = true;
@@ -109,14 +108,14 @@ void PlanClosing(GameState& g, const Fighter& winner, const Fighter& loser) {
 
 }  // namespace
 
-void StartDuel(GameState& g, bool playSound) {
+void StartDuel(DuelState& g, bool playSound) {
     g.fightClock = 0.0;
     ResetClosing(g);
     g.removals = EmptyRemovals();
     g.cheer = 0;
     g.carafe[kPlayerIndex] = g.carafe[kCpuIndex] = 0;
-    g.caption = L"";
-    StopOneShots(g);
+    g.caption = kCaptionNone;
+    StopDuelOneShots(g);
     ResetGestures(g);
     ClearDrop(g);
     g.flyerTimer = kFlyerWaitAtStart;
@@ -136,7 +135,7 @@ void StartDuel(GameState& g, bool playSound) {
     if (playSound) PlayDuelChannel(g, CueDuelStart);
 }
 
-void EndTest(GameState& g) {
+void EndTest(DuelState& g) {
     if (g.player.health > 0 && g.cpu.health > 0) return;
     g.duelCount += 1;
     if (g.player.health > 0)
@@ -163,7 +162,7 @@ void EndTest(GameState& g) {
     SIM_ASSERT(g.winCount + g.drawCount <= g.duelCount, "tally: wins and draws are duels");
 }
 
-void EnqueueRemoval(GameState& g, int who, float bodyX, float startTime) {
+void EnqueueRemoval(DuelState& g, int who, float bodyX, float startTime) {
     RemovalList& list = g.removals;
     SIM_ASSERT(list.count >= 0 && list.count < 2, "at most one removal per fighter");
     if (list.count < 0 || list.count >= 2) return;
@@ -187,7 +186,7 @@ void EnqueueRemoval(GameState& g, int who, float bodyX, float startTime) {
     list.endTime = e.endTime;
 }
 
-void StepResult(GameState& g, float dt) {
+void StepResult(DuelState& g, float dt) {
     g.resultClock = std::min(g.resultClock + dt, std::max(kResultClockFloorCap, ClosingLength(g) + kResultClockSlack));
     for (Fighter* f : {&g.player, &g.cpu}) {
         f->stateTime = std::min(f->stateTime + dt, f->stateDuration);
@@ -201,32 +200,32 @@ void StepResult(GameState& g, float dt) {
     }
 }
 
-float ClosingFallTime(const GameState& g) { return g.closingBeheading ? kFallTimeBeheading : kFallTime; }
+float ClosingFallTime(const DuelState& g) { return g.closingBeheading ? kFallTimeBeheading : kFallTime; }
 
-float ClosingTurnTime(const GameState& g) {
+float ClosingTurnTime(const DuelState& g) {
     // No turn when the woman already stands on the side the winner faces.
     const bool womanAhead = (g.closing.meetX >= g.closing.womanX) == (g.closing.facing < 0);
     return womanAhead ? 0.0f : kWomanTurnTime;
 }
 
-float ClosingApproach(const GameState& g) {
+float ClosingApproach(const DuelState& g) {
     return g.closing.womanWalkTime + ClosingTurnTime(g) + g.closing.winnerWalkTime;
 }
 
-float ClosingEmbraceStart(const GameState& g) { return ClosingApproach(g) + ClosingFallTime(g); }
-float ClosingEmbraceEnd(const GameState& g) { return ClosingEmbraceStart(g) + kEmbraceSeconds; }
+float ClosingEmbraceStart(const DuelState& g) { return ClosingApproach(g) + ClosingFallTime(g); }
+float ClosingEmbraceEnd(const DuelState& g) { return ClosingEmbraceStart(g) + kEmbraceSeconds; }
 
-float ChoreographyEnd(const GameState& g) {
+float ChoreographyEnd(const DuelState& g) {
     return ClosingEmbraceEnd(g) + ClosingApproach(g) + kWalkBackExtra + kChoreographyTail;
 }
 
-float HeadSceneStart(const GameState& g, int index) {
+float HeadSceneStart(const DuelState& g, int index) {
     float start = g.closingHasWinner ? ChoreographyEnd(g) : kHeadSceneNoWinner;
     if (index == kCpuIndex && g.player.beheaded) start += kSecondHeadSceneDelay;
     return start;
 }
 
-float ClosingLength(const GameState& g) {
+float ClosingLength(const DuelState& g) {
     const float base = g.closingHasWinner ? ChoreographyEnd(g) : kClosingNoWinner;
     float length = std::max(base, g.removals.endTime);
     if (g.player.beheaded) length = std::max(length, HeadSceneStart(g, kPlayerIndex) + kHeadSceneSeconds);

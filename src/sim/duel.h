@@ -1,25 +1,25 @@
 // Duel start, duel end, the tally and the closing plan.
 #pragma once
 
-#include "app/game_state.h"
+#include "sim/duel_state.h"
 
 // Resets the fighters and the duel and enters the Duel phase; with playSound the duel-start cue plays.
-void StartDuel(GameState& g, bool playSound);
+void StartDuel(DuelState& g, bool playSound);
 // Last action of a Duel step: ends the duel when a fighter's health is 0.
-void EndTest(GameState& g);
+void EndTest(DuelState& g);
 // Result-phase part of a simulation step.
-void StepResult(GameState& g, float dt);
+void StepResult(DuelState& g, float dt);
 // Seconds of resultClock the closing sequence runs before the next duel may start.
-float ClosingLength(const GameState& g);
+float ClosingLength(const DuelState& g);
 // resultClock time at which the raven scene over fighter `index`'s head begins.
-float HeadSceneStart(const GameState& g, int index);
+float HeadSceneStart(const DuelState& g, int index);
 // x of the cheering woman at the arena edge for a cheerTimer value t.
 float WomanEdgeX(bool onRight, float t);
-void EnqueueRemoval(GameState& g, int who, float bodyX, float startTime);
+void EnqueueRemoval(DuelState& g, int who, float bodyX, float startTime);
 // Closing times derived from the plan (seconds on resultClock).
-float ClosingFallTime(const GameState& g);
-float ClosingTurnTime(const GameState& g);
-float ClosingApproach(const GameState& g);
-float ClosingEmbraceStart(const GameState& g);
-float ClosingEmbraceEnd(const GameState& g);
-float ChoreographyEnd(const GameState& g);
+float ClosingFallTime(const DuelState& g);
+float ClosingTurnTime(const DuelState& g);
+float ClosingApproach(const DuelState& g);
+float ClosingEmbraceStart(const DuelState& g);
+float ClosingEmbraceEnd(const DuelState& g);
+float ChoreographyEnd(const DuelState& g);

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "audio/sound.h"
-#include "input/gestures.h"
+#include "sim/gestures.h"
 #include "sim/cues.h"
 #include "sim/fighter.h"
 #include "sim/move_table.h"
@@ -33,7 +32,7 @@ constexpr float kHeadSink = 52.0f;
 int ContactBit(int index) { return 1 << index; }
 
 // The falling drop: strikes at most one fighter, player first, or lands.
-void AdvanceFallingDrop(GameState& g, float dt) {
+void AdvanceFallingDrop(DuelState& g, float dt) {
     g.dropX += g.dropVelX * dt;
     g.dropVelY += kDropGravity * dt;
     g.dropY += g.dropVelY * dt;
@@ -47,21 +46,21 @@ void AdvanceFallingDrop(GameState& g, float dt) {
             g.walkTargetX = f->x;
             ResetGestures(g);
         }
-        g.dropPhase = 0;
+        g.dropPhase = kDropNone;
         return;
     }
     if (g.dropY >= kDropFloorY) {
-        g.dropPhase = 2;
+        g.dropPhase = kDropSplat;
         g.dropY = kDropFloorY;
         g.splatLife = kSplatLifetime;
     }
 }
 
 // The splat on the floor trips a fighter that walks across it.
-void AdvanceSplat(GameState& g, float dt, float oldPlayerX, float oldCpuX) {
+void AdvanceSplat(DuelState& g, float dt, float oldPlayerX, float oldCpuX) {
     g.splatLife -= dt;
     if (g.splatLife <= 0.0f) {
-        g.dropPhase = 0;
+        g.dropPhase = kDropNone;
         return;
     }
     for (int index : {kPlayerIndex, kCpuIndex}) {
@@ -93,7 +92,7 @@ float HeadMarkY(const Fighter& f) {
     return y;
 }
 
-void StepFlyer(GameState& g, float dt, float oldPlayerX, float oldCpuX) {
+void StepFlyer(DuelState& g, float dt, float oldPlayerX, float oldCpuX) {
     if (g.flyerTimer >= g.dropTime && g.dropTime <= kFlyerCrossingSeconds) {
         g.dropTime = kDropReleasedTime;
         const float r = g.flyerTimer / kFlyerCrossingSeconds;
@@ -101,9 +100,9 @@ void StepFlyer(GameState& g, float dt, float oldPlayerX, float oldCpuX) {
         g.dropY = FlyerY(r, g.flyerTimer) + kDropBelowCreature;
         g.dropVelY = kDropStartFallSpeed;
         g.dropVelX = g.flyerHeadingRight ? kDropStartDrift : -kDropStartDrift;
-        g.dropPhase = 1;
+        g.dropPhase = kDropFalling;
         g.splatContact = 0;
     }
-    if (g.dropPhase == 1) AdvanceFallingDrop(g, dt);
-    if (g.dropPhase == 2) AdvanceSplat(g, dt, oldPlayerX, oldCpuX);
+    if (g.dropPhase == kDropFalling) AdvanceFallingDrop(g, dt);
+    if (g.dropPhase == kDropSplat) AdvanceSplat(g, dt, oldPlayerX, oldCpuX);
 }

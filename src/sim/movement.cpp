@@ -45,7 +45,7 @@ float Smoothstep(float e) { return e * e * (3.0f - 2.0f * e); }
 
 }  // namespace
 
-float ClampFighterX(const GameState& g, const Fighter& f, float x) {
+float ClampFighterX(const DuelState& g, const Fighter& f, float x) {
     if (IsPlayer(g, f)) {
         const float upper = std::max(g.cpu.x - kMinFighterGap, kFighterMinX);
         if (x > upper) return upper;
@@ -58,7 +58,7 @@ float ClampFighterX(const GameState& g, const Fighter& f, float x) {
     return x;
 }
 
-void WalkToward(GameState& g, Fighter& f, float targetX, float speed, float dt) {
+void WalkToward(DuelState& g, Fighter& f, float targetX, float speed, float dt) {
     const float target = ClampFighterX(g, f, targetX);
     const float diff = target - f.x;
     if (std::fabs(diff) < kArrivedDistance) {
@@ -73,7 +73,7 @@ void WalkToward(GameState& g, Fighter& f, float targetX, float speed, float dt) 
     f.walkPhase = std::fmod(f.walkPhase + 1.0f + move * FacingSign(g, f) / kWalkCycleLength, 1.0f);
 }
 
-void StartEvasion(GameState& g, Fighter& f, int32_t state, int direction) {
+void StartEvasion(DuelState& g, Fighter& f, FighterState state, int direction) {
     if (!IsFree(f) || IsSplattered(f)) return;
     const float duration = state == Jump ? kJumpDuration : state == Roll ? kRollDuration : kDuckDuration;
     f.moveStartX = f.x;
@@ -85,7 +85,7 @@ void StartEvasion(GameState& g, Fighter& f, int32_t state, int direction) {
     if (IsPlayer(g, f)) g.walkTargetX = f.x;
 }
 
-void AdvanceJumpOrRoll(GameState& g, Fighter& f) {
+void AdvanceJumpOrRoll(DuelState& g, Fighter& f) {
     const bool jump = f.state == Jump;
     const float p = std::clamp(f.stateTime / f.stateDuration, 0.0f, 1.0f);
     const float a = jump ? kJumpMoveStart : kRollMoveStart;
@@ -116,7 +116,7 @@ void AdvanceJumpOrRoll(GameState& g, Fighter& f) {
     if (IsPlayer(g, f)) g.walkTargetX = f.x;
 }
 
-void AdvanceShove(GameState& g, Fighter& f) {
+void AdvanceShove(DuelState& g, Fighter& f) {
     const float p = std::clamp(f.stateTime / f.stateDuration, 0.0f, 1.0f);
     const float newX = ClampFighterX(g, f, f.moveStartX + f.moveDistance * Smoothstep(p));
     f.walkPhase = std::fmod(f.walkPhase + 1.0f + (newX - f.x) * FacingSign(g, f) / kWalkCycleLength, 1.0f);
@@ -125,7 +125,7 @@ void AdvanceShove(GameState& g, Fighter& f) {
     if (f.stateTime >= f.stateDuration) EnterState(f, Idle);
 }
 
-void MovePlayer(GameState& g, float dt) {
+void MovePlayer(DuelState& g, float dt) {
     Fighter& player = g.player;
     if (g.gestures.parryHeld && !IsSplattered(player)) {
         if (player.state != Parry) EnterState(player, Parry);

@@ -19,7 +19,7 @@ constexpr float kSplashMaxAge = 1.0f;
 
 }  // namespace
 
-void StepScenery(GameState& g, float dt) {
+void StepScenery(DuelState& g, float dt) {
     for (HitSplash& splash : g.hitSplash) splash.age = std::min(splash.age + dt, kSplashMaxAge);
 
     g.flashTimer += dt;
@@ -37,7 +37,7 @@ void StepScenery(GameState& g, float dt) {
     }
 }
 
-void StepCheeringWoman(GameState& g, float dt) {
+void StepCheeringWoman(DuelState& g, float dt) {
     g.cheerTimer += dt;
     if (g.cheerTimer >= kCheerVisitSeconds) {
         g.cheerOnRight = !g.cheerOnRight;

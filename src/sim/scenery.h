@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/game_state.h"
+#include "sim/duel_state.h"
 
 constexpr float kFlyerCrossingSeconds = 8.5f;
 constexpr float kFlashSeconds = 0.32f;       // a flash shows while 0 <= flashTimer < this
@@ -18,6 +18,6 @@ inline float FlyerY(float r, float t) {
 }
 
 // Splash ages, lightning and the creature: every step of the Duel and Result phases.
-void StepScenery(GameState& g, float dt);
+void StepScenery(DuelState& g, float dt);
 // The cheering woman's cycle: Duel steps only.
-void StepCheeringWoman(GameState& g, float dt);
+void StepCheeringWoman(DuelState& g, float dt);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "input/gestures.h"
+#include "sim/gestures.h"
 #include "sim/cpu.h"
 #include "sim/duel.h"
 #include "sim/fighter.h"
@@ -17,7 +17,7 @@ constexpr float kAmbientWrap = 3600.0f;
 constexpr float kSplatteredJumpPace = 0.32f;  // a splattered jump runs in slow motion
 
 // Each fighter's state clock, its jump, roll or shove, and the end of a timed action.
-void AdvanceFighter(GameState& g, Fighter& f, float dt) {
+void AdvanceFighter(DuelState& g, Fighter& f, float dt) {
     f.stateTime += (IsSplattered(f) && f.state == Jump) ? kSplatteredJumpPace * dt : dt;
     if (f.state == Jump || f.state == Roll) AdvanceJumpOrRoll(g, f);
     if (f.state == Shoved)
@@ -26,7 +26,7 @@ void AdvanceFighter(GameState& g, Fighter& f, float dt) {
         EnterState(f, Idle);
 }
 
-void CheckDuelInvariants(const GameState& g) {
+void CheckDuelInvariants(const DuelState& g) {
     SIM_ASSERT(g.player.x >= kFighterMinX && g.cpu.x <= kFighterMaxX, "fighters stay inside the arena");
     SIM_ASSERT(g.cpu.x - g.player.x >= kMinFighterGap - 0.01f, "the CPU stands at least 54 right of the player");
     SIM_ASSERT(g.player.health >= 0 && g.player.health <= kFullHealth, "player health within 0..100");
@@ -36,7 +36,7 @@ void CheckDuelInvariants(const GameState& g) {
     (void)g;
 }
 
-void StepDuel(GameState& g, float dt) {
+void StepDuel(DuelState& g, float dt) {
     g.fightClock += static_cast<double>(dt);
     g.captionTimer -= dt;
     g.cpuDecisionTimer -= dt;
@@ -60,7 +60,7 @@ void StepDuel(GameState& g, float dt) {
 
 }  // namespace
 
-void StepSimulation(GameState& g, float dt) {
+void StepSimulation(DuelState& g, float dt) {
     if (g.phase == Pause) return;
     g.ambientClock = std::fmod(g.ambientClock + dt, kAmbientWrap);
     if (g.phase == Title) return;

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/image_tables.h"
+#include "shared/image_tables.h"
 #include "platform/res.h"
 
 namespace {

@@ -63,7 +63,7 @@ void DrawPlume(DrawContext& ctx, GpImage* strip, const Plume& plume, float t) {
 
 }  // namespace
 
-void DrawBackdrop(DrawContext& ctx, const GameState& g) {
+void DrawBackdrop(DrawContext& ctx, const DuelState& g) {
     const float t = g.ambientClock;
     const GraphicsState outer = SaveGraphics(ctx);
     Check(ctx, GdipScaleWorldTransform(ctx.graphics, kBackdropScaleX, kBackdropScaleY));
@@ -75,13 +75,13 @@ void DrawBackdrop(DrawContext& ctx, const GameState& g) {
     GdipAddPathPolygon(sky, kSkyPolygon, kSkyVertexCount);
     Check(ctx, GdipSetClipPath(ctx.graphics, sky, CombineModeIntersect));
     const float drift = std::fmod(t * kCloudDrift, kCloudWidth);
-    GpImage* clouds = g.images[CloudBand].image;
+    GpImage* clouds = ctx.images->images[CloudBand].image;
     for (int i = -1; i <= 1; ++i)
         DrawImagePart(ctx, clouds, static_cast<float>(i) * kCloudWidth + drift, 0.0f, kCloudWidth, kCloudHeight, 0.0f,
                       0.0f, kCloudWidth, kCloudHeight);
     RestoreGraphics(ctx, clipped);
 
-    for (const Plume& plume : kPlumes) DrawPlume(ctx, g.images[SmokeStrip].image, plume, t);
+    for (const Plume& plume : kPlumes) DrawPlume(ctx, ctx.images->images[SmokeStrip].image, plume, t);
 
     RestoreGraphics(ctx, outer);
     GdipDeletePath(sky);

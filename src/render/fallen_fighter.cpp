@@ -92,7 +92,7 @@ constexpr int kPoolRedStep = 3;
 
 float Clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
-const RemovalEntry* EntryFor(const GameState& g, int who) {
+const RemovalEntry* EntryFor(const DuelState& g, int who) {
     const int count = std::min<int32_t>(g.removals.count, 2);
     for (int i = 0; i < count; ++i) {
         if (g.removals.entries[i].who == who) return &g.removals.entries[i];
@@ -114,7 +114,7 @@ void DrawPoolDrop(DrawContext& ctx, const Fighter& f, int j) {
     if (brush) GdipDeleteBrush(brush);
 }
 
-void DrawDraggedHalf(DrawContext& ctx, const GameState& g, const RemovalEntry& e, int who, int half, float dragged) {
+void DrawDraggedHalf(DrawContext& ctx, const DuelState& g, const RemovalEntry& e, int who, int half, float dragged) {
     const int m = DraggedBodyCell(who, half, e.direction, dragged);
     const PointF anchor = DraggedBodyAnchor(m);
     const PointF rope = RopeEndPoint(e, half, g.resultClock);
@@ -122,7 +122,7 @@ void DrawDraggedHalf(DrawContext& ctx, const GameState& g, const RemovalEntry& e
     Check(ctx, GdipSaveGraphics(ctx.graphics, &saved));
     Check(ctx, GdipTranslateWorldTransform(ctx.graphics, 2.0f * rope.x, 2.0f * rope.y));
     Check(ctx, GdipScaleWorldTransform(ctx.graphics, kDraggedScale * e.direction, kDraggedScale));
-    Check(ctx, GdipDrawImageRectRect(ctx.graphics, g.images[DraggedBodySheet].image, -anchor.x, -anchor.y,
+    Check(ctx, GdipDrawImageRectRect(ctx.graphics, ctx.images->images[DraggedBodySheet].image, -anchor.x, -anchor.y,
                                      kDraggedCellSize, kDraggedCellSize,
                                      static_cast<float>((m % kDraggedColumns) * kDraggedCellSize),
                                      static_cast<float>((m / kDraggedColumns) * kDraggedCellSize),
@@ -130,11 +130,11 @@ void DrawDraggedHalf(DrawContext& ctx, const GameState& g, const RemovalEntry& e
     Check(ctx, GdipRestoreGraphics(ctx.graphics, saved));
 }
 
-void DrawLyingHalf(DrawContext& ctx, const GameState& g, const Fighter& f, int who, int half, int frame) {
+void DrawLyingHalf(DrawContext& ctx, const Fighter& f, int who, int half, int frame) {
     const float sx = static_cast<float>((2 * (frame % kFallenFramesPerRow) + half) * kFallenCellSize);
     const float sy = static_cast<float>((frame / kFallenFramesPerRow) * kFallenCellSize);
     const float x = (f.x - kLyingHalfWidthArena + kLyingHalfWidthArena * static_cast<float>(half)) * 2.0f;
-    Check(ctx, GdipDrawImageRectRect(ctx.graphics, g.fallenSheets[who].image, x, kLyingTop, kLyingHalfSize,
+    Check(ctx, GdipDrawImageRectRect(ctx.graphics, ctx.images->fallenSheets[who].image, x, kLyingTop, kLyingHalfSize,
                                      kLyingHalfSize, sx, sy, kFallenCellSize, kFallenCellSize, UnitPixel, nullptr,
                                      nullptr, nullptr));
 }
@@ -184,7 +184,7 @@ int DraggedBodyCell(int who, int half, float direction, float dragged) {
 
 PointF DraggedBodyAnchor(int cell) { return kDraggedAnchors[std::min(std::max(cell, 0), kDraggedCellCount - 1)]; }
 
-void DrawFallenFighter(DrawContext& ctx, const GameState& g, const Fighter& f, int who) {
+void DrawFallenFighter(DrawContext& ctx, const DuelState& g, const Fighter& f, int who) {
     who = WhoIndex(who);
     const float cc = g.resultClock;
     const int frame = FallenFrame(cc);
@@ -202,7 +202,7 @@ void DrawFallenFighter(DrawContext& ctx, const GameState& g, const Fighter& f, i
         if (dragged >= kDragStartDistance) {
             DrawDraggedHalf(ctx, g, *entry, who, half, dragged);
         } else {
-            DrawLyingHalf(ctx, g, f, who, half, frame);
+            DrawLyingHalf(ctx, f, who, half, frame);
         }
     }
 }

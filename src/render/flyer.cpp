@@ -18,7 +18,7 @@ constexpr float kBobRate = 2.7f;         // radians per second
 constexpr float kBobHeight = 3.0f;
 constexpr float kWingBeatRate = 64.0f;   // cells per second
 constexpr int kWingBeatCells = 48;
-constexpr int kSheetColumns = 8;
+constexpr int kFlyerColumns = 8;
 constexpr float kCellSize = 320.0f;
 constexpr float kDrawnSize = 170.0f;     // canvas units, centred on the creature
 
@@ -32,14 +32,14 @@ FlyerPose ComputeFlyerPose(float q, bool headingRight) {
             static_cast<int>(q * kWingBeatRate) % kWingBeatCells};
 }
 
-void DrawFlyer(DrawContext& ctx, const GameState& g) {
+void DrawFlyer(DrawContext& ctx, const DuelState& g) {
     if (!(g.flyerTimer >= 0.0f)) return;  // waiting for its next crossing
     const FlyerPose pose = ComputeFlyerPose(g.flyerTimer, g.flyerHeadingRight);
     const GraphicsState saved = SaveGraphics(ctx);
     Check(ctx, GdipTranslateWorldTransform(ctx.graphics, kArenaToCanvas * pose.x, kArenaToCanvas * pose.y));
     Check(ctx, GdipScaleWorldTransform(ctx.graphics, g.flyerHeadingRight ? 1.0f : -1.0f, 1.0f));
-    DrawImagePart(ctx, g.images[FlyerSheet].image, -kDrawnSize / 2.0f, -kDrawnSize / 2.0f, kDrawnSize, kDrawnSize,
-                  static_cast<float>(pose.cell % kSheetColumns) * kCellSize,
-                  static_cast<float>(pose.cell / kSheetColumns) * kCellSize, kCellSize, kCellSize);
+    DrawImagePart(ctx, ctx.images->images[FlyerSheet].image, -kDrawnSize / 2.0f, -kDrawnSize / 2.0f, kDrawnSize, kDrawnSize,
+                  static_cast<float>(pose.cell % kFlyerColumns) * kCellSize,
+                  static_cast<float>(pose.cell / kFlyerColumns) * kCellSize, kCellSize, kCellSize);
     RestoreGraphics(ctx, saved);
 }

@@ -63,7 +63,7 @@ ArenaPoint LightningBoltPoint(int k, int32_t flashShape, float flashX) {
             kBoltTop + kBoltStep * static_cast<float>(k)};
 }
 
-void DrawLightning(DrawContext& ctx, const GameState& g) {
+void DrawLightning(DrawContext& ctx, const DuelState& g) {
     const float b = LightningIntensity(g.flashTimer);
     if (!(b > 0.0f)) return;
     const GraphicsState saved = SaveGraphics(ctx);

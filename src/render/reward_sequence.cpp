@@ -71,7 +71,7 @@ int ClampInt(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 
 int TurnFrame(float q) { return kTurnFirstFrame + ClampInt(static_cast<int>(q * kTurnSteps), 0, kTurnSteps - 1); }
 
-void DrawEmbrace(DrawContext& ctx, const GameState& g, float b) {
+void DrawEmbrace(DrawContext& ctx, const DuelState& g, float b) {
     const bool cpuWon = g.player.health == 0;
     const Fighter& winner = cpuWon ? g.cpu : g.player;
     const int block = 2 * (cpuWon ? 1 : 0) + (g.closingWomanOnRight ? 1 : 0);
@@ -80,23 +80,23 @@ void DrawEmbrace(DrawContext& ctx, const GameState& g, float b) {
     Check(ctx, GdipSaveGraphics(ctx.graphics, &saved));
     Check(ctx, GdipTranslateWorldTransform(ctx.graphics, 2.0f * winner.x, 0.0f));
     if (g.closing.facing < 0) Check(ctx, GdipScaleWorldTransform(ctx.graphics, -1.0f, 1.0f));
-    DrawSheetCell(ctx, g.images[EmbraceSheet], frame % kEmbraceColumns,
+    DrawSheetCell(ctx, ctx.images->images[EmbraceSheet], frame % kEmbraceColumns,
                   frame / kEmbraceColumns + kEmbraceRowsPerBlock * block, kEmbraceCellSize, kEmbraceLeft,
                   kEmbraceTop, kEmbraceSize, kEmbraceSize);
     Check(ctx, GdipRestoreGraphics(ctx.graphics, saved));
 }
 
-void DrawWalkingWoman(DrawContext& ctx, const GameState& g, const WomanPose& p) {
+void DrawWalkingWoman(DrawContext& ctx, const DuelState& g, const WomanPose& p) {
     const int woman = g.closingWomanOnRight ? 1 : 0;
     if (!p.stopSheet) {
-        DrawWomanCell(ctx, g, p.x, p.y, p.size, woman, p.facesRight, p.frame);
+        DrawWomanCell(ctx, p.x, p.y, p.size, woman, p.facesRight, p.frame);
         return;
     }
     GraphicsState saved = 0;
     Check(ctx, GdipSaveGraphics(ctx.graphics, &saved));
     Check(ctx, GdipTranslateWorldTransform(ctx.graphics, 2.0f * p.x, 2.0f * p.y));
     if (!p.facesRight) Check(ctx, GdipScaleWorldTransform(ctx.graphics, -1.0f, 1.0f));
-    DrawSheetCell(ctx, g.images[WomanWalkSheet], p.frame % kWalkSheetColumns,
+    DrawSheetCell(ctx, ctx.images->images[WomanWalkSheet], p.frame % kWalkSheetColumns,
                   p.frame / kWalkSheetColumns + kWalkRowsPerWoman * woman, kWalkCellSize, -p.size * 0.5f,
                   -p.size * kWalkFeetRow, p.size, p.size);
     Check(ctx, GdipRestoreGraphics(ctx.graphics, saved));
@@ -110,7 +110,7 @@ float RewardTurnTime(const ClosingPlan& plan) {
     return right1 != neg ? kTurnDuration : 0.0f;
 }
 
-RewardTimes ComputeRewardTimes(const GameState& g) {
+RewardTimes ComputeRewardTimes(const DuelState& g) {
     RewardTimes times;
     times.delay = g.closingBeheading ? kDelayAfterBeheading : kDelayAfterFall;
     times.turn = RewardTurnTime(g.closing);
@@ -200,7 +200,7 @@ int EmbraceFrame(float b) {
     return kReleaseFrames[ClampInt(index, 0, kReleaseCount - 1)];
 }
 
-void DrawRewardSequence(DrawContext& ctx, const GameState& g, int layer) {
+void DrawRewardSequence(DrawContext& ctx, const DuelState& g, int layer) {
     if (!g.closingHasWinner) return;
     const RewardTimes times = ComputeRewardTimes(g);
     const float cc = g.resultClock;

@@ -91,7 +91,7 @@ AttendantPose ComputeAttendantPose(const RemovalEntry& e, float t) {
     return {e.pullX + w * e.direction, frame + kPullFirstFrame, true};
 }
 
-void DrawSweepers(DrawContext& ctx, const GameState& g) {
+void DrawSweepers(DrawContext& ctx, const DuelState& g) {
     const float t = g.resultClock;
     const int count = std::min<int32_t>(g.removals.count, 2);
     for (int i = 0; i < count; ++i) {
@@ -104,7 +104,7 @@ void DrawSweepers(DrawContext& ctx, const GameState& g) {
         Check(ctx, GdipScaleWorldTransform(ctx.graphics, 2.0f, 2.0f));
         if (pose.hauling && pose.frame >= kFirstHoldingFrame) DrawRopes(ctx, e, pose, t);
 
-        const SpriteSheet& sheet = g.images[pose.hauling ? HaulerSheet : SweeperSheet];
+        const SpriteSheet& sheet = ctx.images->images[pose.hauling ? HaulerSheet : SweeperSheet];
         Check(ctx, GdipTranslateWorldTransform(ctx.graphics, pose.x, kAttendantFloorY));
         Check(ctx, GdipScaleWorldTransform(ctx.graphics, kAttendantScale * e.direction, kAttendantScale));
         Check(ctx, GdipDrawImageRectRect(ctx.graphics, sheet.image, -kAttendantFeet.x, -kAttendantFeet.y,

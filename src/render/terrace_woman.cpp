@@ -40,8 +40,8 @@ constexpr float kRunCycleLength = 90.0f;
 constexpr float kTerraceFeetY = 399.0f;
 constexpr float kTerraceSize = 130.0f;
 
-void DrawCheeringPose(DrawContext& ctx, const GameState& g, float x, int woman, int column) {
-    Check(ctx, GdipDrawImageRectRect(ctx.graphics, g.images[CheerSheet].image, (x - kCheerOffsetX) * 2.0f, kCheerTop,
+void DrawCheeringPose(DrawContext& ctx, float x, int woman, int column) {
+    Check(ctx, GdipDrawImageRectRect(ctx.graphics, ctx.images->images[CheerSheet].image, (x - kCheerOffsetX) * 2.0f, kCheerTop,
                                      kCheerSize, kCheerSize, static_cast<float>(column * kCheerCellSize),
                                      static_cast<float>(woman * kCheerCellSize), kCheerCellSize, kCheerCellSize,
                                      UnitPixel, nullptr, nullptr, nullptr));
@@ -54,7 +54,7 @@ int CheerPoseColumn(float t) {
     return kCheerCycle[((step % kCheerCycleLength) + kCheerCycleLength) % kCheerCycleLength];
 }
 
-TerraceWomanPose ComputeTerraceWoman(const GameState& g, bool closingView) {
+TerraceWomanPose ComputeTerraceWoman(const DuelState& g, bool closingView) {
     TerraceWomanPose pose = {false, false, 0, 0.0f, 0, false};
     if (closingView && g.closingHasWinner) {
         // She stands cheering at her place before she sets off and after she is
@@ -81,17 +81,17 @@ TerraceWomanPose ComputeTerraceWoman(const GameState& g, bool closingView) {
     return {true, true, woman, x, CheerPoseColumn(t), false};
 }
 
-void DrawTerraceWoman(DrawContext& ctx, const GameState& g, bool closingView) {
+void DrawTerraceWoman(DrawContext& ctx, const DuelState& g, bool closingView) {
     const TerraceWomanPose pose = ComputeTerraceWoman(g, closingView);
     if (!pose.shown) return;
     if (pose.cheering) {
-        DrawCheeringPose(ctx, g, pose.x, pose.woman, pose.frame);
+        DrawCheeringPose(ctx, pose.x, pose.woman, pose.frame);
     } else {
-        DrawWomanCell(ctx, g, pose.x, kTerraceFeetY, kTerraceSize, pose.woman, pose.facesRight, pose.frame);
+        DrawWomanCell(ctx, pose.x, kTerraceFeetY, kTerraceSize, pose.woman, pose.facesRight, pose.frame);
     }
 }
 
-void DrawWomanCell(DrawContext& ctx, const GameState& g, float x, float y, float size, int woman, bool facesRight,
+void DrawWomanCell(DrawContext& ctx, float x, float y, float size, int woman, bool facesRight,
                    int frame) {
     GraphicsState saved = 0;
     Check(ctx, GdipSaveGraphics(ctx.graphics, &saved));
@@ -99,7 +99,7 @@ void DrawWomanCell(DrawContext& ctx, const GameState& g, float x, float y, float
     if (!facesRight) Check(ctx, GdipScaleWorldTransform(ctx.graphics, -1.0f, 1.0f));
     const int column = frame % kRunnerColumns;
     const int row = frame / kRunnerColumns + kRunnerRowsPerWoman * woman;
-    Check(ctx, GdipDrawImageRectRect(ctx.graphics, g.images[RunnerSheet].image, -size, -kRunnerFeetRatio * size,
+    Check(ctx, GdipDrawImageRectRect(ctx.graphics, ctx.images->images[RunnerSheet].image, -size, -kRunnerFeetRatio * size,
                                      2.0f * size, 2.0f * size, static_cast<float>(column * kRunnerCellSize),
                                      static_cast<float>(row * kRunnerCellSize), kRunnerCellSize, kRunnerCellSize,
                                      UnitPixel, nullptr, nullptr, nullptr));

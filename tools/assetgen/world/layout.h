@@ -4,7 +4,7 @@
 // numbers the game's drawing code uses, so the two can never drift apart.
 #pragma once
 
-#include "app/image_tables.h"
+#include "shared/image_tables.h"
 
 struct Point {
     double x, y;

@@ -7,16 +7,16 @@
 #include "sim/cues.h"
 #include "sim/fighter.h"
 #include "sim/movement.h"
+#include "sim/scenery.h"
 #include "sim/sim_assert.h"
 
 namespace {
 
-constexpr float kFirstDecisionDelay = 0.5f;  // the CPU's first decision comes this far into a duel
 constexpr float kFlyerWaitAtStart = -4.0f;   // the creature's next crossing begins 4 s into a duel
 constexpr float kDropTimeBase = 2.0f;        // + 4u s on the crossing clock
 constexpr float kDropTimeSpread = 4.0f;
-constexpr float kCheerWaitBase = 1.0f;       // the woman first comes 1 + 3u s into a duel
-constexpr float kCheerWaitSpread = 3.0f;
+constexpr float kFirstCheerWaitBase = 1.0f;  // the woman first comes 1 + 3u s into a duel
+constexpr float kFirstCheerWaitSpread = 3.0f;
 constexpr float kHalf = 0.5f;
 
 // The closing choreography.
@@ -40,11 +40,8 @@ constexpr float kClosingNoWinner = 3.2f;
 constexpr float kHeadSceneNoWinner = 4.5f;
 constexpr float kSecondHeadSceneDelay = 1.1f;
 constexpr float kHeadSceneSeconds = 5.75f;
-constexpr float kResultClockFloorCap = 40.0f;
-constexpr float kResultClockSlack = 1.0f;
 
 // The cheering woman at the arena edge.
-constexpr float kWomanVisitSeconds = 4.8f;
 constexpr float kWomanRightEdgeX = 891.0f;
 constexpr float kWomanLeftEdgeX = 69.0f;
 constexpr float kWomanStepIn = 49.0f;
@@ -120,7 +117,7 @@ void StartDuel(DuelState& g, bool playSound) {
     ClearDrop(g);
     g.flyerTimer = kFlyerWaitAtStart;
     g.dropTime = kDropTimeBase + kDropTimeSpread * AmbientUniform(g);
-    g.cheerTimer = -(kCheerWaitBase + kCheerWaitSpread * AmbientUniform(g));
+    g.cheerTimer = -(kFirstCheerWaitBase + kFirstCheerWaitSpread * AmbientUniform(g));
     g.cheerOnRight = AmbientUniform(g) > kHalf;
     g.resultClock = 0.0f;
     g.hitSplash[kPlayerIndex] = g.hitSplash[kCpuIndex] = HitSplash{};
@@ -235,6 +232,6 @@ float ClosingLength(const DuelState& g) {
 
 float WomanEdgeX(bool onRight, float t) {
     float f = 1.0f;
-    if (t >= 0.0f) f = std::clamp(std::min(t, kWomanVisitSeconds - t), 0.0f, 1.0f);
+    if (t >= 0.0f) f = std::clamp(std::min(t, kCheerVisitSeconds - t), 0.0f, 1.0f);
     return onRight ? kWomanRightEdgeX - kWomanStepIn * f : kWomanLeftEdgeX + kWomanStepIn * f;
 }

@@ -3,6 +3,11 @@
 
 #include "sim/duel_state.h"
 
+constexpr float kFirstDecisionDelay = 0.5f;   // the CPU's first decision comes this far into a duel
+// The result clock stops at max(40, closing length + 1) s.
+constexpr float kResultClockFloorCap = 40.0f;
+constexpr float kResultClockSlack = 1.0f;
+
 // Resets the fighters and the duel and enters the Duel phase; with playSound the duel-start cue plays.
 void StartDuel(DuelState& g, bool playSound);
 // Last action of a Duel step: ends the duel when a fighter's health is 0.

@@ -22,10 +22,8 @@ constexpr float kDropReach = 24.0f;              // horizontal distance to a fig
 constexpr float kDropAboveHead = 9.0f;
 constexpr float kDropBelowHead = 32.0f;
 constexpr float kDropFloorY = 439.0f;
-constexpr float kSplatLifetime = 5.0f;
 constexpr float kSplatTripZone = 17.0f;
 constexpr float kSplatClearDistance = 21.0f;
-constexpr float kSplatteredSeconds = 2.0f;
 constexpr float kHeadMarkStandingY = 256.0f;
 constexpr float kHeadSink = 52.0f;
 

@@ -36,7 +36,6 @@ constexpr float kHeadLaunchSpeedY = -153.0f;  // upward
 constexpr int32_t kBodyDamage = 18;
 constexpr int32_t kLegDamage = 14;
 constexpr int32_t kCarafeCapacity = 100;
-constexpr int32_t kCheerMax = 100;
 constexpr int32_t kCheerForHit = 16;
 constexpr int32_t kCheerForKill = 40;
 constexpr int32_t kCheerForParry = 5;

@@ -15,6 +15,7 @@ struct StepSounds {
 };
 
 constexpr float kCaptionSeconds = 0.42f;
+constexpr int32_t kCheerMax = 100;
 
 // The attack type (HeadStrike, BodyStrike, LegStrike, SpinStrike) that strikes
 // the defender in this step, or 0. Spends the swing and requests its sound.

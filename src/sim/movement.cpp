@@ -16,7 +16,7 @@ constexpr float kPaceSwing = 0.15f;
 
 constexpr float kJumpDistance = 98.0f;
 constexpr float kRollDistance = 112.0f;
-constexpr float kJumpLiftFactor = 368.0f;   // 368 e (1 - e) peaks at 92
+constexpr float kJumpLiftFactor = 4.0f * kJumpPeakLift;  // 368 e (1 - e) peaks at 92
 constexpr float kJumpMoveStart = 0.33333334f;
 constexpr float kJumpMoveEnd = 0.7916667f;
 constexpr float kRollMoveStart = 0.12f;

@@ -7,6 +7,7 @@
 
 constexpr float kPlayerWalkSpeed = 205.0f;        // units/s
 constexpr float kSplatteredWalkSpeed = 65.0f;     // units/s while splatTimer > 0
+constexpr float kJumpPeakLift = 92.0f;            // units above the floor at the top of a jump
 
 // The nearest x the fighter may stand on, given where the other fighter stands.
 float ClampFighterX(const DuelState& g, const Fighter& f, float x);

@@ -9,6 +9,13 @@
 constexpr float kFlyerCrossingSeconds = 8.5f;
 constexpr float kFlashSeconds = 0.32f;       // a flash shows while 0 <= flashTimer < this
 constexpr float kCheerVisitSeconds = 4.8f;   // the woman stands at the edge while 0 <= cheerTimer < this
+// The waits between two appearances, base + spread x a uniform draw.
+constexpr float kFlashWaitBase = 13.0f;      // next flash 13 to 29 s later
+constexpr float kFlashWaitSpread = 16.0f;
+constexpr float kFlyerWaitBase = 12.0f;      // next crossing after 12 to 25 s
+constexpr float kFlyerWaitSpread = 13.0f;
+constexpr float kCheerWaitBase = 6.0f;       // next visit after 6 to 14 s
+constexpr float kCheerWaitSpread = 8.0f;
 
 // The creature's x at crossing progress s in [0,1] (from -80 to 1040).
 inline float FlyerX(float s) { return s * 1120.0f - 80.0f; }

@@ -4,6 +4,9 @@
 #include "sim/duel_state.h"
 
 constexpr float kStepSeconds = 1.0f / 120.0f;
+constexpr float kAmbientWrap = 3600.0f;        // the ambient clock wraps into an hour
+constexpr float kSplatteredSeconds = 2.0f;     // a face hit by the drop stays splattered this long
+constexpr float kSplatLifetime = 5.0f;         // s a splat lies on the floor
 
 // Advances the whole game by dt (the clock always passes 1/120 s).
 void StepSimulation(DuelState& g, float dt);

@@ -57,7 +57,7 @@ class WindowProcTest : public ::testing::Test {
         PlatformSetClock(nullptr);
     }
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return MainWindowProc(w, message, wParam, lParam); }
-    void Activate(int32_t phase) {
+    void Activate(GamePhase phase) {
         g_game.phase = phase;
         Send(WM_SETFOCUS);
     }
@@ -148,7 +148,7 @@ TEST_F(WindowProcTest, EscInTitleOnlyStopsTheWalk) {
 }
 
 TEST_F(WindowProcTest, RightAndMiddleClicksOutsideADuelDoNothing) {
-    for (int32_t phase : {Title, Pause, Result}) {
+    for (GamePhase phase : {Title, Pause, Result}) {
         Activate(phase);
         Send(WM_RBUTTONDOWN, MK_RBUTTON);
         Send(WM_MBUTTONDOWN, MK_MBUTTON);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/image_tables.h"
+#include "shared/image_tables.h"
 #include "assetgen/fighters/closing_tables.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/image_tables.h"
+#include "shared/image_tables.h"
 #include "render/closing.h"
 #include "render/scene.h"
 

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "arena/arena.h"
-#include "input/gestures.h"
+#include "input/raw_mouse.h"
+#include "sim/gestures.h"
 #include "platform/headless.h"
 #include "platform/win.h"
 #include "sim/duel.h"

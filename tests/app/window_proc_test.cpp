@@ -122,7 +122,7 @@ TEST_F(WindowProcTest, KeysActOncePerPress) {
 
 TEST_F(WindowProcTest, EscAndLeftClickPauseAndResume) {
     struct Case {
-        int32_t from;
+        GamePhase from;
         UINT resumeWith;
     };
     for (const Case c : {Case{Duel, WM_KEYDOWN}, Case{Duel, WM_LBUTTONDOWN}, Case{Result, WM_KEYDOWN},

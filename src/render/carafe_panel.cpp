@@ -5,10 +5,10 @@
 
 #include "render/image_part.h"
 #include "render/scene.h"
+#include "shared/canvas.h"
 
 namespace {
 
-constexpr float kArenaToCanvas = 2.0f;
 
 // ---- Colours (ARGB) ----
 constexpr ARGB kPanelTop = 0xFF2F2523;

@@ -64,7 +64,8 @@ void DrawWomanCell(DrawContext& ctx, float x, float y, float size, int woman, bo
                    int frame);
 
 // ---- Winner's reward ----
-// The reward timeline of a closing plan, seconds on the result clock.
+// The reward timeline of a closing plan, seconds on the result clock: the
+// simulation's closing times (sim/duel.h) gathered for drawing.
 struct RewardTimes {
     float delay;       // she sets off (after the fall, longer after a beheading)
     float turn;        // 0.3 when she turns about at the meeting point, else 0
@@ -74,7 +75,6 @@ struct RewardTimes {
     float end;         // she is back at her place
 };
 RewardTimes ComputeRewardTimes(const DuelState& g);
-float RewardTurnTime(const ClosingPlan& plan);
 
 struct WomanPose {
     float x;          // arena x of her feet

@@ -11,12 +11,11 @@
 #include "render/draw_context.h"
 #include "render/image_part.h"
 #include "render/scene.h"
+#include "shared/canvas.h"
 
 namespace {
 
 // ---- Canvas and backdrop band ----
-constexpr float kCanvasWidth = 1920.0f;
-constexpr float kCanvasHeight = 1080.0f;
 constexpr int64_t kLogicalHeight = 540;
 constexpr int64_t kBandTopRow = 71;      // logical row where the top bar ends
 constexpr int64_t kBandBottomRow = 474;  // logical row where the bottom panel begins
@@ -55,7 +54,6 @@ constexpr float kLogoWidth = 1140.0f, kLogoHeight = 399.0f;
 constexpr float kLogoBaseX = 195.0f, kLogoSwayX = 2.8f, kLogoRateX = 0.82f;
 constexpr float kLogoBaseY = 31.0f, kLogoSwayY = 4.2f, kLogoRateY = 1.35f;
 
-constexpr float kArenaToCanvas = 2.0f;
 
 void DrawFlame(DrawContext& ctx, GpImage* sheet, int cell, const CanvasRect& to) {
     const float sx = static_cast<float>(cell % kFlameColumns) * kFlameCellSize;

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "render/closing.h"
+#include "shared/canvas.h"
+#include "sim/duel.h"
 
 namespace {
 
@@ -15,9 +17,9 @@ constexpr float kFallThresholds[] = {0.055f, 0.12f, 0.18f, 0.24f, 0.3f, 0.36f, 0
 static_assert(sizeof(kFallThresholds) / sizeof(kFallThresholds[0]) == kFallenFrameCount - 1,
               "one threshold between each two fallen frames");
 
-// The hauler's pull: speed rises toward 82 units/s with a 0.18 s time constant,
-// and each hand-over-hand grip makes it wobble by 1.6 units every 35 units.
-constexpr float kDragSpeed = 82.0f;
+// The hauler's pull: speed rises toward the attendant's drag speed (82 units/s)
+// with a 0.18 s time constant, and each hand-over-hand grip makes it wobble by
+// 1.6 units every 35 units.
 constexpr float kDragRiseTime = 0.18f;
 constexpr float kGripWobble = 1.6f;
 constexpr float kGripWavenumber = 0.17951958f;  // 2 pi / 35 units
@@ -84,13 +86,11 @@ constexpr float kLyingTop = 416.0f;            // canvas units
 constexpr int kPoolDropCount = 28;
 constexpr float kPoolFirstDrop = 0.34f;    // s after the duel's end
 constexpr float kPoolDropSpacing = 0.019f;  // s per step of the appearance order
-constexpr float kSweepDuration = 1.65f;    // arriveTime to grabEndTime
 constexpr float kPoolDropHeight = 4.8f;    // canvas units
 constexpr ARGB kPoolDropColour = 0xCD661114;  // alpha 205, red 102 (+3 per shade), green 17, blue 20
 constexpr int kPoolShades = 7;
 constexpr int kPoolRedStep = 3;
 
-float Clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
 const RemovalEntry* EntryFor(const DuelState& g, int who) {
     const int count = std::min<int32_t>(g.removals.count, 2);
@@ -143,7 +143,7 @@ void DrawLyingHalf(DrawContext& ctx, const Fighter& f, int who, int half, int fr
 
 float DragDistance(const RemovalEntry& e, float t) {
     const float u = std::max(t - e.dragStartTime, 0.0f);
-    const float s = (u - (1.0f - std::exp(-u / kDragRiseTime)) * kDragRiseTime) * kDragSpeed;
+    const float s = (u - (1.0f - std::exp(-u / kDragRiseTime)) * kDragRiseTime) * kAttendantDragSpeed;
     return s - kGripWobble * std::sin(s * kGripWavenumber);
 }
 
@@ -189,7 +189,7 @@ void DrawFallenFighter(DrawContext& ctx, const DuelState& g, const Fighter& f, i
     const float cc = g.resultClock;
     const int frame = FallenFrame(cc);
     const RemovalEntry* entry = EntryFor(g, who);
-    const float sweep = entry ? Clamp01((cc - entry->arriveTime) / kSweepDuration) : 0.0f;
+    const float sweep = entry ? Clamp01((cc - entry->arriveTime) / kAttendantGrabSeconds) : 0.0f;
 
     for (int j = 0; j < kPoolDropCount; ++j) {
         const bool appeared = cc >= static_cast<float>(17 * j % 30) * kPoolDropSpacing + kPoolFirstDrop;

@@ -4,15 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shared/image_tables.h"
 #include "render/image_part.h"
 #include "render/scene.h"
+#include "shared/canvas.h"
+#include "shared/image_tables.h"
+#include "sim/duel.h"
 #include "sim/move_table.h"
 #include "sim/step.h"
 
 namespace {
 
-constexpr float kArenaToCanvas = 2.0f;
 constexpr int kFramesPerAction = 48;  // animation frames per action; two per sheet cell
 constexpr int kLastFrame = kFramesPerAction - 1;
 constexpr int kLastSpinCell = kActionFrames - 1;
@@ -50,10 +51,6 @@ constexpr float kFaceSplashAnchorX = 15.0f, kFaceSplashAnchorY = 10.0f;
 constexpr float kFaceSplashWidth = 60.0f, kFaceSplashHeight = 40.0f;
 
 // ---- Closing poses ----
-constexpr float kFallTimeBeheading = 2.75f;  // the loser's fall lasts longer after a beheading
-constexpr float kFallTime = 0.9f;
-constexpr float kWomanTurnTime = 0.3f;
-constexpr float kEmbraceTime = 3.5f;
 constexpr float kClosingCellSize = 320.0f;   // blade-wipe and profile cells
 constexpr float kClosingCellLeft = -240.0f;  // 480 canvas box centred on the fighter
 constexpr float kClosingCellTop = 416.0f;    // standing on canvas row 896
@@ -86,7 +83,6 @@ constexpr int kTurnLastCell = 11;
 constexpr float kProfileSteps = 12.0f;       // walk frames stepped through after the embrace
 
 int ClampInt(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
-float Clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
 // A float frame position to a frame index, clamped before the conversion.
 int FrameOf(float position, int last) {
@@ -206,9 +202,9 @@ ClosingPoseChoice ChooseClosingPose(const DuelState& g, int fighter) {
     const Fighter& f = FighterAt(g, fighter);
     const ClosingPlan& plan = g.closing;
     const float t = g.resultClock;
-    const float fall = g.closingBeheading ? kFallTimeBeheading : kFallTime;
-    const float turn = ((plan.meetX >= plan.womanX) != (plan.facing < 0)) ? kWomanTurnTime : 0.0f;
-    const float embraceStart = plan.womanWalkTime + turn + plan.winnerWalkTime + fall;
+    const float fall = ClosingFallTime(g);
+    const float embraceStart = ClosingEmbraceStart(g);
+    const float embraceEnd = ClosingEmbraceEnd(g);
     const bool alive = f.health != 0;
 
     if (f.slainByHeadStrike) return {ClosingPose::Fallen, 0, false};
@@ -217,7 +213,7 @@ ClosingPoseChoice ChooseClosingPose(const DuelState& g, int fighter) {
         const float r = g.removals.endTime - t;
         return {ClosingPose::BladeWipe, BladeWipeCell(d, r), plan.facing != PaintedFacing(fighter)};
     }
-    if (g.closingHasWinner && alive && t >= embraceStart && t < embraceStart + kEmbraceTime)
+    if (g.closingHasWinner && alive && t >= embraceStart && t < embraceEnd)
         return {ClosingPose::Hidden, 0, false};
     if (g.closingBeheading && alive && t >= kSaluteStart && t < kFallTimeBeheading) {
         const float raised = Clamp01((t - kSaluteStart) / kSaluteRaise);
@@ -229,7 +225,7 @@ ClosingPoseChoice ChooseClosingPose(const DuelState& g, int fighter) {
         if (plan.winnerNear && t - fall < kTurnTime)
             return {ClosingPose::Turn,
                     std::min(static_cast<int>((t - fall) * (kTurnLastCell + 1) / kTurnTime), kTurnLastCell), false};
-        const float q = t - (embraceStart + kEmbraceTime);
+        const float q = t - embraceEnd;
         const int row = (q >= 0.0f && q < 1.0f) ? static_cast<int>(q * kProfileSteps) : 0;
         return {ClosingPose::Profile, row, plan.facing < 0};
     }

@@ -7,10 +7,10 @@
 
 #include "render/image_part.h"
 #include "render/scene.h"
+#include "shared/canvas.h"
 
 namespace {
 
-constexpr float kArenaToCanvas = 2.0f;
 constexpr float kFlashVisible = 0.32f;   // s of the cycle in which anything may show
 constexpr float kFirstStrike = 0.1f;     // s the first strike takes to fade
 constexpr float kFlickerPeak = 0.68f;    // intensity of the second flicker

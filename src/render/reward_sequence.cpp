@@ -6,15 +6,9 @@
 #include <cmath>
 
 #include "render/closing.h"
+#include "sim/duel.h"
 
 namespace {
-
-// She sets off once the loser has fallen; later after a beheading (the salute).
-constexpr float kDelayAfterFall = 0.9f;
-constexpr float kDelayAfterBeheading = 2.75f;
-constexpr float kTurnDuration = 0.3f;  // turning about on the spot
-constexpr float kEmbraceDuration = 3.5f;
-constexpr float kWalkBackPause = 0.3f;  // the turn after the embrace
 
 // Her path: leg 1 from her place (y 399, size 130) to the meeting point
 // (y 417, size 159), leg 2 from there to the winner (y 442, size 188).
@@ -104,20 +98,14 @@ void DrawWalkingWoman(DrawContext& ctx, const DuelState& g, const WomanPose& p) 
 
 }  // namespace
 
-float RewardTurnTime(const ClosingPlan& plan) {
-    const bool right1 = plan.meetX >= plan.womanX;
-    const bool neg = plan.facing < 0;
-    return right1 != neg ? kTurnDuration : 0.0f;
-}
-
 RewardTimes ComputeRewardTimes(const DuelState& g) {
     RewardTimes times;
-    times.delay = g.closingBeheading ? kDelayAfterBeheading : kDelayAfterFall;
-    times.turn = RewardTurnTime(g.closing);
-    times.walk = g.closing.womanWalkTime + times.turn + g.closing.winnerWalkTime;
-    times.embrace = times.delay + times.walk;
-    times.walkBack = times.delay + times.walk + kEmbraceDuration;
-    times.end = times.delay + 2.0f * times.walk + (kEmbraceDuration + kWalkBackPause);
+    times.delay = ClosingFallTime(g);
+    times.turn = ClosingTurnTime(g);
+    times.walk = ClosingApproach(g);
+    times.embrace = ClosingEmbraceStart(g);
+    times.walkBack = ClosingEmbraceEnd(g);
+    times.end = ClosingWalkBackEnd(g);
     return times;
 }
 
@@ -126,13 +114,13 @@ WomanPose RewardWalkPose(const ClosingPlan& plan, float t, bool back) {
     const float m = plan.womanWalkTime, o = plan.winnerWalkTime;
     const bool right1 = M >= W;
     const bool neg = plan.facing < 0;
-    const float turn = RewardTurnTime(plan);
+    const float turn = ClosingTurnTime(plan);
     const float L = m + turn + o;
 
     if (back) {
         // After the embrace she first turns about where it left her.
-        if (t < kWalkBackPause) return {S, kWinnerY, kWinnerSize, TurnFrame(t / kWalkBackPause), true, neg};
-        t -= kWalkBackPause;
+        if (t < kWalkBackExtra) return {S, kWinnerY, kWinnerSize, TurnFrame(t / kWalkBackExtra), true, neg};
+        t -= kWalkBackExtra;
     }
     // The walk back is the walk there with time reversed.
     const float r = Clamp(back ? L - t : t, 0.0f, L);

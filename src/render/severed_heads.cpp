@@ -21,7 +21,6 @@ constexpr float kHeadArenaSize = 47.0f;   // arena units the design frame covers
 constexpr float kHeadDesignPixels = 320.0f;
 constexpr int kPortraitCellSize = 320;
 
-constexpr float kRavenSceneLength = 5.75f;
 constexpr float kEyeTakenTime = 3.12f;
 constexpr float kArenaMiddleX = 480.0f;
 // The eye in the head's 320-pixel design frame, by fighter.
@@ -85,5 +84,5 @@ void DrawSeveredHead(DrawContext& ctx, const DuelState& g, int fighter, bool clo
                         2.0f * f.headY + kHeadSize * 0.5f, kHeadSize, kHeadSize);
     }
 
-    if (closingView && sceneTime >= 0 && sceneTime < kRavenSceneLength) DrawRaven(ctx, f, fighter, sceneTime);
+    if (closingView && sceneTime >= 0 && sceneTime < kHeadSceneSeconds) DrawRaven(ctx, f, fighter, sceneTime);
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "render/closing.h"
+#include "shared/canvas.h"
+#include "sim/duel.h"
 
 namespace {
 
@@ -21,7 +23,6 @@ constexpr int kCycleFrames = 12;
 constexpr float kWalkCycleLength = 82.0f;  // units per walking cycle
 constexpr float kSweepFramesPerSecond = 14.0f;
 constexpr int kSweepFirstFrame = 12;
-constexpr float kBendDuration = 1.05f;     // pullReadyTime to dragStartTime
 constexpr float kPullCycleLength = 70.0f;  // units per pulling cycle
 constexpr int kPullFirstFrame = 12;
 
@@ -44,7 +45,6 @@ constexpr float kSecondRopeDrop = 2.0f;  // the second rope leaves her hand a li
 constexpr ARGB kRopeColour = 0xEB734E2B;
 constexpr float kRopeWidth = 1.8f;
 
-float Clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
 void DrawRopes(DrawContext& ctx, const RemovalEntry& e, const AttendantPose& pose, float t) {
     const PointF hand = kHaulerHand[pose.frame];
@@ -83,7 +83,7 @@ AttendantPose ComputeAttendantPose(const RemovalEntry& e, float t) {
         return {x, kCycleFrames - 1 - step, false};
     }
     if (t < e.dragStartTime) {
-        const int frame = static_cast<int>((t - e.pullReadyTime) * kCycleFrames / kBendDuration);
+        const int frame = static_cast<int>((t - e.pullReadyTime) * kCycleFrames / kAttendantSetSeconds);
         return {e.pullX, std::min(std::max(frame, 0), kCycleFrames - 1), true};
     }
     const float w = DragDistance(e, t);

@@ -31,8 +31,6 @@ constexpr float kRunnerFeetRatio = 1.984375f;  // 254 / 128
 // to 3.8 s, running out in the last second; one running cycle per 90 units.
 constexpr float kRunInEnd = 1.0f;
 constexpr float kRunOutStart = 3.8f;
-constexpr float kEdgeLeftX = 69.0f;
-constexpr float kEdgeRightX = 891.0f;
 constexpr float kPlaceLeftX = 118.0f;
 constexpr float kPlaceRightX = 842.0f;
 constexpr int kRunFrames = 12;
@@ -72,7 +70,7 @@ TerraceWomanPose ComputeTerraceWoman(const DuelState& g, bool closingView) {
     const float x = WomanEdgeX(g.cheerOnRight, t);
     if (t < kRunInEnd || t > kRunOutStart) {
         const bool runningIn = t < kRunInEnd;
-        const float start = runningIn ? (woman ? kEdgeRightX : kEdgeLeftX) : (woman ? kPlaceRightX : kPlaceLeftX);
+        const float start = runningIn ? (woman ? kWomanRightEdgeX : kWomanLeftEdgeX) : (woman ? kPlaceRightX : kPlaceLeftX);
         const int frame = static_cast<int>(std::fabs(x - start) * kRunFrames / kRunCycleLength) % kRunFrames;
         // She faces the way she runs: in toward the arena, out toward her edge.
         const bool facesRight = (woman == 0) == runningIn;

@@ -29,21 +29,13 @@ constexpr float kWinnerWalkSpeed = 110.0f;
 constexpr float kWinnerWalkExtra = 0.54f;
 constexpr float kWomanWalkSpeed = 195.0f;
 constexpr float kWomanWalkExtra = 0.42f;
-constexpr float kFallTimeBeheading = 2.75f;
-constexpr float kFallTime = 0.9f;
-constexpr float kWomanTurnTime = 0.3f;
-constexpr float kEmbraceSeconds = 3.5f;
-constexpr float kWalkBackExtra = 0.3f;
 constexpr float kChoreographyTail = 0.35f;
 constexpr float kRemovalStartNoWinner = 1.3f;
 constexpr float kClosingNoWinner = 3.2f;
 constexpr float kHeadSceneNoWinner = 4.5f;
 constexpr float kSecondHeadSceneDelay = 1.1f;
-constexpr float kHeadSceneSeconds = 5.75f;
 
 // The cheering woman at the arena edge.
-constexpr float kWomanRightEdgeX = 891.0f;
-constexpr float kWomanLeftEdgeX = 69.0f;
 constexpr float kWomanStepIn = 49.0f;
 
 // The attendant who drags a cleft body away.
@@ -56,9 +48,6 @@ constexpr float kAttendantReachOffset = 49.0f;
 constexpr float kAttendantExitRight = 1310.0f;
 constexpr float kAttendantExitLeft = -350.0f;
 constexpr float kAttendantWalkSpeed = 125.0f;
-constexpr float kAttendantDragSpeed = 82.0f;
-constexpr float kAttendantGrabSeconds = 1.65f;
-constexpr float kAttendantSetSeconds = 1.05f;
 constexpr float kAttendantExitExtra = 0.22f;
 // Bodies in these x ranges are fetched from the right: [480, 742) and below 218.
 constexpr float kFromRightBandStart = 480.0f;
@@ -199,11 +188,13 @@ void StepResult(DuelState& g, float dt) {
 
 float ClosingFallTime(const DuelState& g) { return g.closingBeheading ? kFallTimeBeheading : kFallTime; }
 
-float ClosingTurnTime(const DuelState& g) {
+float ClosingTurnTime(const ClosingPlan& plan) {
     // No turn when the woman already stands on the side the winner faces.
-    const bool womanAhead = (g.closing.meetX >= g.closing.womanX) == (g.closing.facing < 0);
+    const bool womanAhead = (plan.meetX >= plan.womanX) == (plan.facing < 0);
     return womanAhead ? 0.0f : kWomanTurnTime;
 }
+
+float ClosingTurnTime(const DuelState& g) { return ClosingTurnTime(g.closing); }
 
 float ClosingApproach(const DuelState& g) {
     return g.closing.womanWalkTime + ClosingTurnTime(g) + g.closing.winnerWalkTime;
@@ -212,9 +203,9 @@ float ClosingApproach(const DuelState& g) {
 float ClosingEmbraceStart(const DuelState& g) { return ClosingApproach(g) + ClosingFallTime(g); }
 float ClosingEmbraceEnd(const DuelState& g) { return ClosingEmbraceStart(g) + kEmbraceSeconds; }
 
-float ChoreographyEnd(const DuelState& g) {
-    return ClosingEmbraceEnd(g) + ClosingApproach(g) + kWalkBackExtra + kChoreographyTail;
-}
+float ClosingWalkBackEnd(const DuelState& g) { return ClosingEmbraceEnd(g) + ClosingApproach(g) + kWalkBackExtra; }
+
+float ChoreographyEnd(const DuelState& g) { return ClosingWalkBackEnd(g) + kChoreographyTail; }
 
 float HeadSceneStart(const DuelState& g, int index) {
     float start = g.closingHasWinner ? ChoreographyEnd(g) : kHeadSceneNoWinner;

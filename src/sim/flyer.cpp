@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159f;
 constexpr float kDropReleasedTime = 9.5f;       // dropTime after the release: once per crossing
 constexpr float kDropBelowCreature = 12.0f;
 constexpr float kDropStartFallSpeed = 30.0f;
@@ -85,7 +84,7 @@ float HeadMarkY(const Fighter& f) {
     float y = kHeadMarkStandingY - f.lift;
     if (f.state == Duck || f.state == Roll) {
         const float p = std::fmin(std::fmax(f.stateTime / f.stateDuration, 0.0f), 1.0f);
-        y += kHeadSink * std::sin(kPi * p);
+        y += kHeadSink * std::sin(kFlightPi * p);
     }
     return y;
 }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shared/canvas.h"
 #include "sim/fighter.h"
 #include "sim/move_table.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kWalkCycleLength = 76.0f;   // units per walk cycle
 constexpr float kArrivedDistance = 0.01f;   // closer than this to the target counts as there
 constexpr float kPaceBase = 0.85f;          // pace swells between 0.7 and 1.0 of the speed

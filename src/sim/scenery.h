@@ -17,11 +17,15 @@ constexpr float kFlyerWaitSpread = 13.0f;
 constexpr float kCheerWaitBase = 6.0f;       // next visit after 6 to 14 s
 constexpr float kCheerWaitSpread = 8.0f;
 
+// The five-digit pi the creature's arc and a ducking head's dip were tuned with
+// (the drop's course and every recorded duel follow from it, so it stays).
+constexpr float kFlightPi = 3.14159f;
+
 // The creature's x at crossing progress s in [0,1] (from -80 to 1040).
 inline float FlyerX(float s) { return s * 1120.0f - 80.0f; }
 // The creature's flight height at crossing progress r and crossing time t.
 inline float FlyerY(float r, float t) {
-    return 132.0f - 21.0f * std::sin(3.14159f * r) + 3.0f * std::sin(2.7f * t);
+    return 132.0f - 21.0f * std::sin(kFlightPi * r) + 3.0f * std::sin(2.7f * t);
 }
 
 // Splash ages, lightning and the creature: every step of the Duel and Result phases.

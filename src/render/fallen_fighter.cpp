@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "render/closing.h"
+#include "shared/art_contracts.h"
 #include "shared/canvas.h"
 #include "sim/duel.h"
 
@@ -29,37 +30,14 @@ constexpr float kRopeSlack[2] = {4.0f, 8.0f};
 constexpr float kRopeLift[2] = {5.0f, 2.0f};
 constexpr float kRopeLiftDistance = 55.0f;
 
-// Rope end points in the 640 by 320 fallen picture, by fighter and half.
-constexpr PointF kRopeEnds[kFighterCount][2] = {
-    {{261, 289}, {441, 293}},
-    {{202, 293}, {426, 295}},
-};
 // The fallen picture is drawn at 0.75 arena units per pixel, centred on the
 // body, its bottom edge on the floor.
 constexpr float kFallenPictureCentre = 320.0f;
 constexpr float kFallenArenaPerPixel = 0.75f;
 
-// DraggedBodySheet: 4 columns of 320-pixel cells, 12 drag frames per half, one
-// block per (fighter, half); the rope anchor of every cell in its pixels.
+// DraggedBodySheet: 4 columns of 320-pixel cells (the anchors: shared/art_contracts.h).
 constexpr int kDraggedColumns = 4;
 constexpr int kDraggedCellSize = 320;
-constexpr int kDragFramesPerHalf = 12;
-constexpr int kDraggedCellCount = 4 * kDragFramesPerHalf;
-constexpr PointF kDraggedAnchors[kDraggedCellCount] = {
-    // player, half drawn 0
-    {187, 298}, {207, 295}, {221, 295}, {230, 295}, {233, 291}, {237, 277},
-    {236, 265}, {240, 266}, {240, 267}, {240, 267}, {240, 267}, {240, 267},
-    // player, half drawn 1
-    {130, 299}, {153, 296}, {220, 285}, {235, 280}, {236, 270}, {236, 262},
-    {236, 250}, {237, 249}, {238, 250}, {239, 253}, {240, 275}, {241, 280},
-    // CPU, half drawn 0
-    {192, 297}, {202, 296}, {217, 296}, {236, 295}, {240, 294}, {242, 289},
-    {241, 278}, {241, 277}, {241, 275}, {241, 277}, {242, 277}, {241, 277},
-    // CPU, half drawn 1
-    {134, 298}, {160, 298}, {211, 296}, {245, 295}, {245, 292}, {248, 291},
-    {244, 280}, {241, 279}, {240, 278}, {241, 279}, {241, 280}, {241, 280},
-};
-static_assert(sizeof(kDraggedAnchors) / sizeof(kDraggedAnchors[0]) == kDraggedCellCount, "one anchor per cell");
 // Drag frames 0..7 while a half is pulled straight (one per 7 units after the
 // first), then frames 8..11 in a loop, one per 10 units.
 constexpr float kDragStartDistance = 1.0f;
@@ -154,7 +132,7 @@ float DragOffset(const RemovalEntry& e, float t, int half) {
 
 PointF RopeEndPoint(const RemovalEntry& e, int half, float t) {
     const int h = HalfIndex(half);
-    const PointF end = kRopeEnds[WhoIndex(e.who)][h];
+    const PointF end = {kFallenRopeEnds[WhoIndex(e.who)][h].x, kFallenRopeEnds[WhoIndex(e.who)][h].y};
     const float o = DragOffset(e, t, h);
     const float r = Clamp01(std::fabs(o) / kRopeLiftDistance);
     return {o + (end.x - kFallenPictureCentre) * kFallenArenaPerPixel + e.bodyX,
@@ -182,7 +160,10 @@ int DraggedBodyCell(int who, int half, float direction, float dragged) {
     return kDragFramesPerHalf * (2 * WhoIndex(who) + l) + d;
 }
 
-PointF DraggedBodyAnchor(int cell) { return kDraggedAnchors[std::min(std::max(cell, 0), kDraggedCellCount - 1)]; }
+PointF DraggedBodyAnchor(int cell) {
+    const ArtPoint& a = kDraggedAnchors[std::min(std::max(cell, 0), kDraggedCellCount - 1)];
+    return {a.x, a.y};
+}
 
 void DrawFallenFighter(DrawContext& ctx, const DuelState& g, const Fighter& f, int who) {
     who = WhoIndex(who);

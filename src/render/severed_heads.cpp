@@ -6,6 +6,7 @@
 
 #include "render/closing.h"
 #include "render/scene.h"
+#include "shared/art_contracts.h"
 #include "sim/duel.h"
 
 namespace {
@@ -34,7 +35,7 @@ constexpr float kRavenDrawSize = 130.56f;
 // The eyeball at the beak, canvas units in the raven's frame.
 constexpr float kEyeLeft = -6.6f;
 constexpr float kEyeTop = -1.0f;
-constexpr float kEyeSize = 11.8f;
+constexpr float kEyeSize = static_cast<float>(kEyeDrawnSize);
 
 void DrawRaven(DrawContext& ctx, const Fighter& f, int fighter, float sceneTime) {
     const float side = f.headX < kArenaMiddleX ? 1.0f : -1.0f;

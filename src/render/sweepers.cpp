@@ -1,10 +1,12 @@
 // The old attendant who clears away a cleft body: she walks in with her broom,
 // sweeps up the blood, steps back to her pulling place, bends for the two ropes
 // and drags both halves off the arena, walking backward.
+#include <array>
 #include <algorithm>
 #include <cmath>
 
 #include "render/closing.h"
+#include "shared/art_contracts.h"
 #include "shared/canvas.h"
 #include "sim/duel.h"
 
@@ -27,13 +29,7 @@ constexpr float kPullCycleLength = 70.0f;  // units per pulling cycle
 constexpr int kPullFirstFrame = 12;
 
 // Her hand in each HaulerSheet cell, pixels.
-constexpr int kHaulerFrameCount = 24;
-constexpr PointF kHaulerHand[kHaulerFrameCount] = {
-    {67, 105}, {62, 120}, {63, 160}, {70, 188}, {72, 214}, {77, 231}, {76, 224}, {80, 212},
-    {76, 191}, {75, 143}, {75, 127}, {76, 113}, {80, 114}, {86, 118}, {86, 120}, {79, 117},
-    {93, 119}, {84, 118}, {78, 127}, {84, 128}, {89, 125}, {81, 123}, {86, 118}, {77, 124},
-};
-static_assert(sizeof(kHaulerHand) / sizeof(kHaulerHand[0]) == kHaulerFrameCount, "one hand point per cell");
+constexpr std::array<PointF, kHaulerFrameCount> kHaulerHand = ArtPointsAs<PointF>(kHaulerHandPoints);
 
 // The ropes: held from bending frame 4 on, slack (sag 8) until the pull begins,
 // then nearly taut (sag 2); never sagging below the floor.

@@ -15,7 +15,7 @@ namespace {
 constexpr int kEyeSize = 96;
 // The game hangs the picture 6.6 units left of and 1 unit below the beak tip,
 // 11.8 units square: the beak holds the nerve at this pixel.
-constexpr Point kHeldAt{6.6 / 11.8 * kEyeSize, 1.0 / 11.8 * kEyeSize};
+constexpr Point kHeldAt{6.6 / kEyeDrawnSize * kEyeSize, 1.0 / kEyeDrawnSize * kEyeSize};
 constexpr Point kBallCentre{47, 58};
 constexpr double kBallRadius = 31;
 constexpr double kIrisRadius = 13, kPupilRadius = 6;

@@ -1,8 +1,8 @@
 #include "app/back_buffer.h"
 
-#include "shared/image_tables.h"
 #include "platform/win.h"
 #include "render/compose.h"
+#include "shared/image_tables.h"
 
 namespace {
 constexpr int kAspectWidth = 16;

@@ -3,14 +3,14 @@
 #include "app/asset_loading.h"
 #include "app/back_buffer.h"
 #include "app/fixed_step_clock.h"
-#include "shared/image_tables.h"
 #include "audio/sound.h"
 #include "input/raw_mouse.h"
-#include "sim/gestures.h"
 #include "platform/gdi.h"
 #include "platform/res.h"
+#include "shared/image_tables.h"
 #include "sim/cpu.h"
 #include "sim/duel.h"
+#include "sim/gestures.h"
 
 const wchar_t kHelpCaption[] = L"Kesselzorn  |  Anleitung und Spielinfos";
 const wchar_t kHelpText[] =

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sim/gestures.h"
 #include "sim/cues.h"
 #include "sim/fighter.h"
+#include "sim/gestures.h"
 #include "sim/movement.h"
 #include "sim/scenery.h"
 #include "sim/sim_assert.h"

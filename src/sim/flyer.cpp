@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "sim/gestures.h"
 #include "sim/cues.h"
 #include "sim/fighter.h"
+#include "sim/gestures.h"
 #include "sim/move_table.h"
 #include "sim/scenery.h"
 #include "sim/step.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "sim/cpu.h"
-#include "sim/gestures.h"
 #include "sim/duel.h"
 #include "sim/fighter.h"
+#include "sim/gestures.h"
 #include "sim/hits.h"
 #include "sim/invariants.h"
 #include "sim/movement.h"

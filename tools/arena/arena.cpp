@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "sim/gestures.h"
 #include "sim/cpu.h"
 #include "sim/duel.h"
 #include "sim/fighter.h"
+#include "sim/gestures.h"
 #include "sim/invariants.h"
 #include "sim/step.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/duel_state.h"
 #include "players.h"
+#include "sim/duel_state.h"
 #include "sim/invariants.h"  // CheckInvariants, which every arena step runs
 
 struct MatchSetup {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sim/gestures.h"
 #include "sim/cpu.h"
 #include "sim/fighter.h"
+#include "sim/gestures.h"
 #include "sim/move_table.h"
 
 namespace {

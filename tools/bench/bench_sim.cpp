@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/game_state.h"
-#include "sim/gestures.h"
 #include "sim/duel.h"
+#include "sim/gestures.h"
 #include "sim/move_table.h"
 #include "sim/step.h"
 

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <vector>
 
-#include "sim/gestures.h"
 #include "sim/duel.h"
+#include "sim/gestures.h"
 #include "sim/step.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/image_tables.h"
 #include "platform/res.h"
+#include "shared/image_tables.h"
 
 namespace {
 

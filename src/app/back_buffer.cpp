@@ -1,8 +1,8 @@
 #include "app/back_buffer.h"
 
-#include "app/image_tables.h"
 #include "platform/win.h"
 #include "render/compose.h"
+#include "shared/image_tables.h"
 
 namespace {
 constexpr int kAspectWidth = 16;
@@ -82,7 +82,7 @@ LRESULT PaintWindow(GameState& g, HWND window) {
         SetMapMode(b.drawDc, MM_ANISOTROPIC);
         SetWindowExtEx(b.drawDc, kLogicalWidth, kLogicalHeight, nullptr);
         SetViewportExtEx(b.drawDc, b.width, b.height, nullptr);
-        ComposeFrame(g, b.drawDc);
+        ComposeFrame(g, g, b, b.drawDc);
         RestoreDC(b.drawDc, saved);
         SetStretchBltMode(dc, HALFTONE);
         SetBrushOrgEx(dc, 0, 0, nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/sound.h"
 #include "platform/win.h"
 #include "sim/step.h"
 
@@ -21,6 +22,7 @@ void AdvanceClock(GameState& g) {
     clock.accumulator += std::min(elapsed, kMaxAdvanceSeconds);
     while (clock.accumulator >= kStepSecondsExact) {
         StepSimulation(g, kStepSeconds);
+        PlayRequestedSounds(g, g.sounds);  // what this step asked for, before the next step
         clock.accumulator -= kStepSecondsExact;
     }
 }

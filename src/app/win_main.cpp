@@ -8,6 +8,7 @@
 #include "platform/gdi.h"
 #include "platform/gdiplus.h"
 #include "platform/win.h"
+#include "render/compose.h"
 
 namespace {
 constexpr wchar_t kClassName[] = L"Kesselzorn";
@@ -31,7 +32,7 @@ void ReleaseGraphics(GameState& g) {
     DeleteDcIfAny(b.drawDc);
     DeleteDcIfAny(b.sourceDc);
     DeleteDcIfAny(b.backdropDc);
-    for (HFONT& font : g.hudFonts) DeleteObjectIfAny(font);
+    ReleaseHudFonts();
     DeleteObjectIfAny(b.backdropBitmap);
     DeleteObjectIfAny(b.drawBitmap);
     DeleteObjectIfAny(b.backdropScaled);

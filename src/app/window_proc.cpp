@@ -3,13 +3,14 @@
 #include "app/asset_loading.h"
 #include "app/back_buffer.h"
 #include "app/fixed_step_clock.h"
-#include "app/image_tables.h"
 #include "audio/sound.h"
-#include "input/gestures.h"
+#include "input/raw_mouse.h"
 #include "platform/gdi.h"
 #include "platform/res.h"
+#include "shared/image_tables.h"
 #include "sim/cpu.h"
 #include "sim/duel.h"
+#include "sim/gestures.h"
 
 const wchar_t kHelpCaption[] = L"Kesselzorn  |  Anleitung und Spielinfos";
 const wchar_t kHelpText[] =
@@ -38,6 +39,12 @@ bool AdvancesClock(UINT message) {
     return message == WM_SIZE || message == WM_KILLFOCUS || message == WM_INPUT || message == WM_KEYDOWN ||
            message == WM_TIMER || (message >= WM_MOUSEMOVE && message <= WM_MOUSEHWHEEL);
 }
+
+// The sounds the duel asked for in the call just made, played at once.
+void PlayDuelSounds(GameState& g) { PlayRequestedSounds(g, g.sounds); }
+
+// Input events carry the time they are handled at, ms.
+uint64_t EventTime() { return GetTickCount64(); }
 
 bool InputAccepted(const GameState& g) { return g.phase == Duel && g.windowFocused && !g.inMenuLoop; }
 
@@ -83,6 +90,7 @@ bool CreateGame(GameState& g, HWND window) {
 
     OpenSoundChannels(g);
     StartDuel(g, false);
+    PlayDuelSounds(g);
     g.phase = Title;
     return true;
 }
@@ -137,7 +145,8 @@ LRESULT OnCommand(GameState& g, HWND window, UINT message, WPARAM wParam, LPARAM
 
 LRESULT OnButtonDown(GameState& g, HWND window, UINT message, int button) {
     if (g.phase == Duel) {
-        if (InputAccepted(g)) MouseButtonEvent(g, button, true, false);
+        if (InputAccepted(g)) MouseButtonEvent(g, button, true, false, EventTime());
+        PlayDuelSounds(g);
         return 0;
     }
     if (button != kButtonLeft) return 0;  // outside a duel only the left button acts
@@ -146,6 +155,7 @@ LRESULT OnButtonDown(GameState& g, HWND window, UINT message, int button) {
         g.phase = g.phaseBeforePause;
     else
         StartDuel(g, true);  // Title, or Result after the closing sequence
+    PlayDuelSounds(g);
     return ReevaluateActivity(g, window, message);
 }
 
@@ -193,7 +203,8 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             }
             return DefWindowProcW(window, message, wParam, lParam);
         case WM_INPUT:
-            if (InputAccepted(g)) HandleRawMouse(g, reinterpret_cast<HRAWINPUT>(lParam));
+            if (InputAccepted(g)) HandleRawMouse(g, reinterpret_cast<HRAWINPUT>(lParam), EventTime());
+            PlayDuelSounds(g);
             return DefWindowProcW(window, message, wParam, lParam);
         case WM_KEYDOWN:
             return OnKeyDown(g, window, wParam, lParam);
@@ -213,7 +224,8 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             const int button = message == WM_LBUTTONUP ? kButtonLeft
                                : message == WM_RBUTTONUP ? kButtonRight
                                                          : kButtonMiddle;
-            if (InputAccepted(g)) MouseButtonEvent(g, button, false, false);
+            if (InputAccepted(g)) MouseButtonEvent(g, button, false, false, EventTime());
+            PlayDuelSounds(g);
             return 0;
         }
         case WM_MOUSEWHEEL:

@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "app/game_state.h"
+#include "sim/cues.h"
 
 struct CueInfo {
     bool loop;      // ambience and music repeat until reset
@@ -31,8 +31,5 @@ static_assert(std::size(kCueTable) == kSoundChannelCount, "one row per sound cha
 constexpr int kFirstRecordingBase = 201;
 constexpr int kSecondRecordingBase = 301;
 constexpr int kThirdRecordingBase = 401;
-
-// The fighter cues: 6, 8 or 10 for the player, plus this for the CPU.
-constexpr int kCpuCueOffset = 1;
 
 inline bool IsLoopChannel(int channel) { return kCueTable[channel].loop; }

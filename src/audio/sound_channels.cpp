@@ -55,7 +55,7 @@ bool AddVariant(SoundChannel& channel, int resourceId, bool loop) {
     return true;
 }
 
-void OpenSoundChannels(GameState& g) {
+void OpenSoundChannels(SoundDesk& g) {
     for (int i = 0; i < kSoundChannelCount; ++i) {
         SoundChannel& channel = g.sound[i];
         channel.count = 0;
@@ -77,7 +77,7 @@ void OpenSoundChannels(GameState& g) {
     }
 }
 
-void CloseSoundChannels(GameState& g) {
+void CloseSoundChannels(SoundDesk& g) {
     for (SoundChannel& channel : g.sound) {
         if (!channel.device) continue;
         if (ChannelSounding(channel)) waveOutReset(channel.device);

@@ -21,7 +21,7 @@ void WriteNextVariant(SoundChannel& channel) {
 
 }  // namespace
 
-void PlayChannel(GameState& g, int channel) {
+void PlayChannel(SoundDesk& g, int channel) {
     if (!ValidChannel(channel)) return;
     SoundChannel& c = g.sound[channel];
     if (c.count == 0 || g.muteAll) return;
@@ -29,18 +29,18 @@ void PlayChannel(GameState& g, int channel) {
     WriteNextVariant(c);
 }
 
-void PlayFighterCue(GameState& g, int cue, const Fighter& fighter) {
-    const int side = FighterIndex(g, fighter) == kCpuIndex ? kCpuCueOffset : 0;
+void PlayFighterCue(SoundDesk& g, int cue, int fighterIndex) {
+    const int side = fighterIndex == kCpuIndex ? kCpuCueOffset : 0;
     for (int voice : {CuePlayerStrike, CuePlayerHurt, CuePlayerDeath}) ResetIfSounding(g.sound[voice + side]);
     PlayChannel(g, cue + side);
 }
 
-void StopOneShots(GameState& g) {
+void StopOneShots(SoundDesk& g) {
     for (int i = 0; i < kSoundChannelCount; ++i)
         if (!IsLoopChannel(i)) ResetIfSounding(g.sound[i]);
 }
 
-void SetAudioPaused(GameState& g, bool paused) {
+void SetAudioPaused(SoundDesk& g, bool paused) {
     for (int i = 0; i < kSoundChannelCount; ++i) {
         SoundChannel& c = g.sound[i];
         if (IsLoopChannel(i) || c.count == 0) continue;
@@ -58,4 +58,18 @@ void SetAudioPaused(GameState& g, bool paused) {
         waveOutRestart(c.device);
         if (!ChannelSounding(c)) WriteNextVariant(c);
     }
+}
+
+void PlayRequestedSounds(SoundDesk& s, SoundQueue& requests) {
+    const int count = requests.count < kSoundQueueCapacity ? requests.count : kSoundQueueCapacity;
+    for (int i = 0; i < count; ++i) {
+        const SoundRequest& r = requests.requests[i];
+        switch (r.kind) {
+            case SoundRequestKind::Channel: PlayChannel(s, r.channel); break;
+            case SoundRequestKind::FighterCue:
+PlayFighterCue(s, r.channel, r.fighter); break;
+            case SoundRequestKind::StopOneShots: StopOneShots(s); break;
+        }
+    }
+    requests.count = 0;
 }

@@ -1,10 +1,12 @@
 // The moving parts of the arena's sky: a band of dark clouds drifting right
 // behind the mountain ridge, and three smoke plumes over the fire bowls and the
 // forge chimney. Laid out in backdrop units (840 by 473).
+#include <array>
 #include <cmath>
 
 #include "render/image_part.h"
 #include "render/scene.h"
+#include "shared/art_contracts.h"
 
 namespace {
 
@@ -12,20 +14,8 @@ namespace {
 constexpr float kBackdropScaleX = 2.2857143878936768f;
 constexpr float kBackdropScaleY = 2.2832980155944824f;
 
-// The sky above the ridge: the two top corners, then the ridge and the castle
-// ruin from right to left.
-constexpr int kSkyVertexCount = 64;
-constexpr GpPointF kSkyPolygon[] = {
-    {0, 0},     {840, 0},   {839, 64},  {819, 57},  {816, 37},  {792, 37},  {790, 28},  {775, 30},
-    {772, 22},  {760, 23},  {757, 20},  {745, 28},  {725, 36},  {723, 15},  {719, 15},  {708, 20},
-    {706, 44},  {674, 52},  {671, 47},  {658, 44},  {656, 53},  {647, 60},  {637, 44},  {617, 49},
-    {593, 33},  {586, 42},  {568, 27},  {559, 34},  {544, 25},  {537, 32},  {520, 21},  {509, 26},
-    {500, 17},  {493, 21},  {475, 25},  {450, 35},  {428, 47},  {403, 69},  {374, 77},  {359, 65},
-    {350, 66},  {333, 86},  {316, 90},  {297, 113}, {282, 128}, {265, 136}, {244, 136}, {220, 128},
-    {212, 133}, {192, 129}, {176, 137}, {153, 128}, {142, 134}, {128, 125}, {119, 129}, {107, 117},
-    {97, 121},  {86, 112},  {77, 123},  {63, 117},  {44, 122},  {29, 113},  {13, 115},  {0, 109},
-};
-static_assert(sizeof(kSkyPolygon) / sizeof(kSkyPolygon[0]) == kSkyVertexCount, "the sky has 64 vertices");
+// The sky above the ridge (backdrop units), as the picture was painted to it.
+constexpr std::array<GpPointF, kSkyVertexCount> kSkyPolygon = ArtPointsAs<GpPointF>(kSkyOutline);
 
 // ---- Cloud band: a seamless strip drawn whole three times side by side ----
 constexpr float kCloudWidth = 560.0f;
@@ -63,7 +53,7 @@ void DrawPlume(DrawContext& ctx, GpImage* strip, const Plume& plume, float t) {
 
 }  // namespace
 
-void DrawBackdrop(DrawContext& ctx, const GameState& g) {
+void DrawBackdrop(DrawContext& ctx, const DuelState& g) {
     const float t = g.ambientClock;
     const GraphicsState outer = SaveGraphics(ctx);
     Check(ctx, GdipScaleWorldTransform(ctx.graphics, kBackdropScaleX, kBackdropScaleY));
@@ -72,16 +62,16 @@ void DrawBackdrop(DrawContext& ctx, const GameState& g) {
     const GraphicsState clipped = SaveGraphics(ctx);
     GpPath* sky = nullptr;
     GdipCreatePath(FillModeAlternate, &sky);
-    GdipAddPathPolygon(sky, kSkyPolygon, kSkyVertexCount);
+    GdipAddPathPolygon(sky, kSkyPolygon.data(), kSkyVertexCount);
     Check(ctx, GdipSetClipPath(ctx.graphics, sky, CombineModeIntersect));
     const float drift = std::fmod(t * kCloudDrift, kCloudWidth);
-    GpImage* clouds = g.images[CloudBand].image;
+    GpImage* clouds = ctx.images->images[CloudBand].image;
     for (int i = -1; i <= 1; ++i)
         DrawImagePart(ctx, clouds, static_cast<float>(i) * kCloudWidth + drift, 0.0f, kCloudWidth, kCloudHeight, 0.0f,
                       0.0f, kCloudWidth, kCloudHeight);
     RestoreGraphics(ctx, clipped);
 
-    for (const Plume& plume : kPlumes) DrawPlume(ctx, g.images[SmokeStrip].image, plume, t);
+    for (const Plume& plume : kPlumes) DrawPlume(ctx, ctx.images->images[SmokeStrip].image, plume, t);
 
     RestoreGraphics(ctx, outer);
     GdipDeletePath(sky);

@@ -5,10 +5,10 @@
 
 #include "render/image_part.h"
 #include "render/scene.h"
+#include "shared/canvas.h"
 
 namespace {
 
-constexpr float kArenaToCanvas = 2.0f;
 
 // ---- Colours (ARGB) ----
 constexpr ARGB kPanelTop = 0xFF2F2523;
@@ -157,7 +157,7 @@ float HeartFill(int32_t cheer, int heart) {
     return std::min(std::max(fill, 0.0f), 1.0f);
 }
 
-void DrawCarafePanel(DrawContext& ctx, const GameState& g) {
+void DrawCarafePanel(DrawContext& ctx, const DuelState& g) {
     const GraphicsState outer = SaveGraphics(ctx);
     Check(ctx, GdipScaleWorldTransform(ctx.graphics, kArenaToCanvas, kArenaToCanvas));
     Check(ctx, GdipSetSmoothingMode(ctx.graphics, SmoothingModeAntiAlias));
@@ -175,7 +175,7 @@ void DrawCarafePanel(DrawContext& ctx, const GameState& g) {
     DrawCarafe(ctx, kPlayerIndex, g.carafe[kPlayerIndex], gold);
     DrawCarafe(ctx, kCpuIndex, g.carafe[kCpuIndex], gold);
     for (const Label& label : kLabels)
-        DrawImagePart(ctx, g.images[CaptionArt].image, label.x, label.y, label.w, label.h, label.sx, label.sy,
+        DrawImagePart(ctx, ctx.images->images[CaptionArt].image, label.x, label.y, label.w, label.h, label.sx, label.sy,
                       label.sw, label.sh);
     for (int i = 0; i < kHeartCount; ++i) DrawHeart(ctx, i, g.cheer, heartPen);
 

@@ -9,8 +9,9 @@
 
 #include <cstdint>
 
-#include "app/game_state.h"
 #include "render/draw_context.h"
+#include "render/images.h"
+#include "sim/duel_state.h"
 
 struct PointF {
     float x, y;
@@ -40,8 +41,8 @@ struct AttendantPose {
 };
 AttendantPose ComputeAttendantPose(const RemovalEntry& e, float t);
 
-void DrawFallenFighter(DrawContext& ctx, const GameState& g, const Fighter& f, int who);
-void DrawSweepers(DrawContext& ctx, const GameState& g);
+void DrawFallenFighter(DrawContext& ctx, const DuelState& g, const Fighter& f, int who);
+void DrawSweepers(DrawContext& ctx, const DuelState& g);
 
 // ---- Cheering women ----
 // Column of CheerSheet for pose time t (six poses a second, 8-step cycle).
@@ -56,14 +57,15 @@ struct TerraceWomanPose {
     int32_t frame;    // cheering: CheerSheet column; running: RunnerSheet frame 0..11
     bool facesRight;  // running only
 };
-TerraceWomanPose ComputeTerraceWoman(const GameState& g, bool closingView);
+TerraceWomanPose ComputeTerraceWoman(const DuelState& g, bool closingView);
 
-void DrawTerraceWoman(DrawContext& ctx, const GameState& g, bool closingView);
-void DrawWomanCell(DrawContext& ctx, const GameState& g, float x, float y, float size, int woman, bool facesRight,
+void DrawTerraceWoman(DrawContext& ctx, const DuelState& g, bool closingView);
+void DrawWomanCell(DrawContext& ctx, float x, float y, float size, int woman, bool facesRight,
                    int frame);
 
 // ---- Winner's reward ----
-// The reward timeline of a closing plan, seconds on the result clock.
+// The reward timeline of a closing plan, seconds on the result clock: the
+// simulation's closing times (sim/duel.h) gathered for drawing.
 struct RewardTimes {
     float delay;       // she sets off (after the fall, longer after a beheading)
     float turn;        // 0.3 when she turns about at the meeting point, else 0
@@ -72,8 +74,7 @@ struct RewardTimes {
     float walkBack;    // the embrace ends and she turns to walk back
     float end;         // she is back at her place
 };
-RewardTimes ComputeRewardTimes(const GameState& g);
-float RewardTurnTime(const ClosingPlan& plan);
+RewardTimes ComputeRewardTimes(const DuelState& g);
 
 struct WomanPose {
     float x;          // arena x of her feet
@@ -88,7 +89,7 @@ WomanPose RewardWalkPose(const ClosingPlan& plan, float t, bool back);
 // EmbraceSheet frame 0..35 at b seconds into the embrace.
 int EmbraceFrame(float b);
 
-void DrawRewardSequence(DrawContext& ctx, const GameState& g, int layer);
+void DrawRewardSequence(DrawContext& ctx, const DuelState& g, int layer);
 void DrawSheetCell(DrawContext& ctx, const SpriteSheet& sheet, int column, int row, int cellSize, float x, float y,
                    float w, float h);
 
@@ -121,6 +122,6 @@ struct NeckDrop {
 constexpr int kNeckDropCount = 60;
 NeckDrop ComputeNeckDrop(const Fighter& f, int side, int k);
 
-void DrawNeckBlood(DrawContext& ctx, const GameState& g, const Fighter& f, int side, bool pools);
+void DrawNeckBlood(DrawContext& ctx, const DuelState& g, const Fighter& f, int side, bool pools);
 // Layer 12 for one beheaded fighter: the head, and its raven in the closing view.
-void DrawSeveredHead(DrawContext& ctx, const GameState& g, int fighter, bool closingView);
+void DrawSeveredHead(DrawContext& ctx, const DuelState& g, int fighter, bool closingView);

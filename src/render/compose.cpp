@@ -11,12 +11,11 @@
 #include "render/draw_context.h"
 #include "render/image_part.h"
 #include "render/scene.h"
+#include "shared/canvas.h"
 
 namespace {
 
 // ---- Canvas and backdrop band ----
-constexpr float kCanvasWidth = 1920.0f;
-constexpr float kCanvasHeight = 1080.0f;
 constexpr int64_t kLogicalHeight = 540;
 constexpr int64_t kBandTopRow = 71;      // logical row where the top bar ends
 constexpr int64_t kBandBottomRow = 474;  // logical row where the bottom panel begins
@@ -42,8 +41,6 @@ constexpr float kSplatAnchorX = 27.0f, kSplatAnchorY = 28.0f;  // arena units fr
 constexpr float kSplatWidth = 108.0f, kSplatHeight = 80.0f;    // canvas units
 constexpr float kDropAnchorX = 15.0f, kDropAnchorY = 17.0f;
 constexpr float kDropWidth = 60.0f, kDropHeight = 68.0f;
-constexpr int32_t kDropFalling = 1;
-constexpr int32_t kDropSplat = 2;
 
 // ---- Hit splashes ----
 constexpr float kSplashLifetime = 0.32f;  // seconds a splash is drawn
@@ -57,7 +54,6 @@ constexpr float kLogoWidth = 1140.0f, kLogoHeight = 399.0f;
 constexpr float kLogoBaseX = 195.0f, kLogoSwayX = 2.8f, kLogoRateX = 0.82f;
 constexpr float kLogoBaseY = 31.0f, kLogoSwayY = 4.2f, kLogoRateY = 1.35f;
 
-constexpr float kArenaToCanvas = 2.0f;
 
 void DrawFlame(DrawContext& ctx, GpImage* sheet, int cell, const CanvasRect& to) {
     const float sx = static_cast<float>(cell % kFlameColumns) * kFlameCellSize;
@@ -65,20 +61,20 @@ void DrawFlame(DrawContext& ctx, GpImage* sheet, int cell, const CanvasRect& to)
     DrawImagePart(ctx, sheet, to.x, to.y, to.w, to.h, sx, sy, kFlameCellSize, kFlameCellSize);
 }
 
-void DrawFireBowlFlames(DrawContext& ctx, const GameState& g) {
-    GpImage* sheet = g.images[FlameSheet].image;
+void DrawFireBowlFlames(DrawContext& ctx, const DuelState& g) {
+    GpImage* sheet = ctx.images->images[FlameSheet].image;
     DrawFlame(ctx, sheet, LeftFlameCell(g.ambientClock), kLeftFlameRect);
     DrawFlame(ctx, sheet, RightFlameCell(g.ambientClock), kRightFlameRect);
 }
 
-void DrawSplat(DrawContext& ctx, const GameState& g) {
-    DrawImagePart(ctx, g.images[DropSheet].image, (g.dropX - kSplatAnchorX) * kArenaToCanvas,
+void DrawSplat(DrawContext& ctx, const DuelState& g) {
+    DrawImagePart(ctx, ctx.images->images[DropSheet].image, (g.dropX - kSplatAnchorX) * kArenaToCanvas,
                   (g.dropY - kSplatAnchorY) * kArenaToCanvas, kSplatWidth, kSplatHeight, kSplatCellX, 0.0f,
                   kDropCellSize, kDropCellSize);
 }
 
-void DrawFallingDrop(DrawContext& ctx, const GameState& g) {
-    DrawImagePart(ctx, g.images[DropSheet].image, (g.dropX - kDropAnchorX) * kArenaToCanvas,
+void DrawFallingDrop(DrawContext& ctx, const DuelState& g) {
+    DrawImagePart(ctx, ctx.images->images[DropSheet].image, (g.dropX - kDropAnchorX) * kArenaToCanvas,
                   (g.dropY - kDropAnchorY) * kArenaToCanvas, kDropWidth, kDropHeight, kFallingDropCellX, 0.0f,
                   kDropCellSize, kDropCellSize);
 }
@@ -100,16 +96,15 @@ void DrawHitSplash(DrawContext& ctx, const HitSplash& s) {
     GdipDeleteBrush(brush);
 }
 
-void DrawTitleLogo(DrawContext& ctx, const GameState& g) {
+void DrawTitleLogo(DrawContext& ctx, const DuelState& g) {
     const float t = g.ambientClock;
     const float x = (std::sin(t * kLogoRateX) * kLogoSwayX + kLogoBaseX) * kArenaToCanvas;
     const float y = (std::sin(t * kLogoRateY) * kLogoSwayY + kLogoBaseY) * kArenaToCanvas;
-    Check(ctx, GdipDrawImageRect(ctx.graphics, g.images[TitleLogo].image, x, y, kLogoWidth, kLogoHeight));
+    Check(ctx, GdipDrawImageRect(ctx.graphics, ctx.images->images[TitleLogo].image, x, y, kLogoWidth, kLogoHeight));
 }
 
 // Stage 1: the prepared backdrop, pixel for pixel, under everything else.
-void CopyBackdropBand(const GameState& g, HDC dc) {
-    const BackBuffer& b = g.backBuffer;
+void CopyBackdropBand(const DuelState& g, const BackBuffer& b, HDC dc) {
     const int saved = SaveDC(dc);
     SetMapMode(dc, MM_TEXT);
     const BackdropRows rows = BackdropBandRows(g.phase, b.height);
@@ -120,7 +115,7 @@ void CopyBackdropBand(const GameState& g, HDC dc) {
 
 // Layer 9 for one fighter: its sprite (or, for a cleft body in the closing view,
 // the fallen halves), then the blood from its neck when it has lost its head.
-void DrawFighterLayer(DrawContext& ctx, const GameState& g, int index, bool closingView) {
+void DrawFighterLayer(DrawContext& ctx, const DuelState& g, int index, bool closingView) {
     const Fighter& f = FighterAt(g, index);
     if (closingView && f.slainByHeadStrike) {
         DrawFallenFighter(ctx, g, f, index);
@@ -131,7 +126,7 @@ void DrawFighterLayer(DrawContext& ctx, const GameState& g, int index, bool clos
 }
 
 // Stage 2: every layer of the scene, back to front.
-void DrawScene(DrawContext& ctx, const GameState& g) {
+void DrawScene(DrawContext& ctx, const DuelState& g) {
     const bool closingView = ClosingView(g);
 
     DrawBackdrop(ctx, g);
@@ -165,11 +160,11 @@ void DrawScene(DrawContext& ctx, const GameState& g) {
 
 }  // namespace
 
-bool ClosingView(const GameState& g) {
+bool ClosingView(const DuelState& g) {
     return g.phase == Result || (g.phase == Pause && g.phaseBeforePause == Result);
 }
 
-BackdropRows BackdropBandRows(int32_t phase, int bufferHeight) {
+BackdropRows BackdropBandRows(GamePhase phase, int bufferHeight) {
     if (phase == Title) return {0, bufferHeight};
     const int64_t h = bufferHeight;
     const int64_t top = h * kBandTopRow / kLogicalHeight;
@@ -188,21 +183,22 @@ int HitSplashAlpha(float age) {
     return static_cast<int>((1.0f - age / kSplashLifetime) * kSplashFullAlpha) & 0xFF;
 }
 
-void ComposeFrame(GameState& g, HDC dc) {
-    CopyBackdropBand(g, dc);
+void ComposeFrame(const DuelState& g, const ImageSet& images, const BackBuffer& buffer, HDC dc) {
+    CopyBackdropBand(g, buffer, dc);
 
     const int saved = SaveDC(dc);
     SetMapMode(dc, MM_TEXT);
     DrawContext ctx;
+    ctx.images = &images;
     Check(ctx, GdipCreateFromHDC(dc, &ctx.graphics));
     Check(ctx, GdipSetPageUnit(ctx.graphics, UnitPixel));
-    Check(ctx, GdipScaleWorldTransform(ctx.graphics, static_cast<float>(g.backBuffer.width) / kCanvasWidth,
-                                       static_cast<float>(g.backBuffer.height) / kCanvasHeight));
+    Check(ctx, GdipScaleWorldTransform(ctx.graphics, static_cast<float>(buffer.width) / kCanvasWidth,
+                                       static_cast<float>(buffer.height) / kCanvasHeight));
     Check(ctx, GdipSetInterpolationMode(ctx.graphics, InterpolationModeHighQualityBicubic));
     Check(ctx, GdipSetPixelOffsetMode(ctx.graphics, PixelOffsetModeHalf));
     DrawScene(ctx, g);
     if (ctx.graphics) GdipDeleteGraphics(ctx.graphics);
     RestoreDC(dc, saved);
 
-    DrawTextLayer(dc, g, g.hudFonts);
+    DrawTextLayer(dc, g);
 }

@@ -4,16 +4,18 @@
 
 #include <cstdint>
 
-#include "app/game_state.h"
 #include "platform/gdi.h"
+#include "render/images.h"
+#include "sim/duel_state.h"
 
-// Draws one whole frame of `g` into `dc`, which maps 960 by 540 logical units
-// onto the back buffer's width by height pixels. Changes nothing in the game but
-// the font cache.
-void ComposeFrame(GameState& g, HDC dc);
+// Draws one whole frame of `g` from `images` into `dc`, the back buffer's DC,
+// which maps 960 by 540 logical units onto its width by height pixels.
+void ComposeFrame(const DuelState& g, const ImageSet& images, const BackBuffer& buffer, HDC dc);
+// The text layer keeps one font per character height from frame to frame; at exit they go.
+void ReleaseHudFonts();
 
 // The closing view: Result, or a Pause entered from Result.
-bool ClosingView(const GameState& g);
+bool ClosingView(const DuelState& g);
 
 // ---- Pieces of the frame that are pure arithmetic ----
 
@@ -24,7 +26,7 @@ struct BackdropRows {
     int top;
     int height;
 };
-BackdropRows BackdropBandRows(int32_t phase, int bufferHeight);
+BackdropRows BackdropBandRows(GamePhase phase, int bufferHeight);
 
 // The cells of the two fire-bowl flames at ambient time t.
 int LeftFlameCell(float ambientClock);

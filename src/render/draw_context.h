@@ -1,13 +1,16 @@
-// What every layer of a frame is drawn through: the frame's graphics object and
-// the last failing status of the frame (a diagnostic only; drawing goes on).
+// What every layer of a frame is drawn through: the frame's graphics object, the
+// images it draws from and the last failing status of the frame (a diagnostic
+// only; drawing goes on).
 #pragma once
 
 #include <cstdint>
 
 #include "platform/gdiplus.h"
+#include "render/images.h"
 
 struct DrawContext {
     GpGraphics* graphics = nullptr;
+    const ImageSet* images = nullptr;
     int32_t status = Ok;  // most recent non-Ok status of a drawing, transform or state call
 };
 

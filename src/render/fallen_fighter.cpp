@@ -6,6 +6,9 @@
 #include <cstdint>
 
 #include "render/closing.h"
+#include "shared/art_contracts.h"
+#include "shared/canvas.h"
+#include "sim/duel.h"
 
 namespace {
 
@@ -15,9 +18,9 @@ constexpr float kFallThresholds[] = {0.055f, 0.12f, 0.18f, 0.24f, 0.3f, 0.36f, 0
 static_assert(sizeof(kFallThresholds) / sizeof(kFallThresholds[0]) == kFallenFrameCount - 1,
               "one threshold between each two fallen frames");
 
-// The hauler's pull: speed rises toward 82 units/s with a 0.18 s time constant,
-// and each hand-over-hand grip makes it wobble by 1.6 units every 35 units.
-constexpr float kDragSpeed = 82.0f;
+// The hauler's pull: speed rises toward the attendant's drag speed (82 units/s)
+// with a 0.18 s time constant, and each hand-over-hand grip makes it wobble by
+// 1.6 units every 35 units.
 constexpr float kDragRiseTime = 0.18f;
 constexpr float kGripWobble = 1.6f;
 constexpr float kGripWavenumber = 0.17951958f;  // 2 pi / 35 units
@@ -27,37 +30,14 @@ constexpr float kRopeSlack[2] = {4.0f, 8.0f};
 constexpr float kRopeLift[2] = {5.0f, 2.0f};
 constexpr float kRopeLiftDistance = 55.0f;
 
-// Rope end points in the 640 by 320 fallen picture, by fighter and half.
-constexpr PointF kRopeEnds[kFighterCount][2] = {
-    {{261, 289}, {441, 293}},
-    {{202, 293}, {426, 295}},
-};
 // The fallen picture is drawn at 0.75 arena units per pixel, centred on the
 // body, its bottom edge on the floor.
 constexpr float kFallenPictureCentre = 320.0f;
 constexpr float kFallenArenaPerPixel = 0.75f;
 
-// DraggedBodySheet: 4 columns of 320-pixel cells, 12 drag frames per half, one
-// block per (fighter, half); the rope anchor of every cell in its pixels.
+// DraggedBodySheet: 4 columns of 320-pixel cells (the anchors: shared/art_contracts.h).
 constexpr int kDraggedColumns = 4;
 constexpr int kDraggedCellSize = 320;
-constexpr int kDragFramesPerHalf = 12;
-constexpr int kDraggedCellCount = 4 * kDragFramesPerHalf;
-constexpr PointF kDraggedAnchors[kDraggedCellCount] = {
-    // player, half drawn 0
-    {187, 298}, {207, 295}, {221, 295}, {230, 295}, {233, 291}, {237, 277},
-    {236, 265}, {240, 266}, {240, 267}, {240, 267}, {240, 267}, {240, 267},
-    // player, half drawn 1
-    {130, 299}, {153, 296}, {220, 285}, {235, 280}, {236, 270}, {236, 262},
-    {236, 250}, {237, 249}, {238, 250}, {239, 253}, {240, 275}, {241, 280},
-    // CPU, half drawn 0
-    {192, 297}, {202, 296}, {217, 296}, {236, 295}, {240, 294}, {242, 289},
-    {241, 278}, {241, 277}, {241, 275}, {241, 277}, {242, 277}, {241, 277},
-    // CPU, half drawn 1
-    {134, 298}, {160, 298}, {211, 296}, {245, 295}, {245, 292}, {248, 291},
-    {244, 280}, {241, 279}, {240, 278}, {241, 279}, {241, 280}, {241, 280},
-};
-static_assert(sizeof(kDraggedAnchors) / sizeof(kDraggedAnchors[0]) == kDraggedCellCount, "one anchor per cell");
 // Drag frames 0..7 while a half is pulled straight (one per 7 units after the
 // first), then frames 8..11 in a loop, one per 10 units.
 constexpr float kDragStartDistance = 1.0f;
@@ -84,15 +64,13 @@ constexpr float kLyingTop = 416.0f;            // canvas units
 constexpr int kPoolDropCount = 28;
 constexpr float kPoolFirstDrop = 0.34f;    // s after the duel's end
 constexpr float kPoolDropSpacing = 0.019f;  // s per step of the appearance order
-constexpr float kSweepDuration = 1.65f;    // arriveTime to grabEndTime
 constexpr float kPoolDropHeight = 4.8f;    // canvas units
 constexpr ARGB kPoolDropColour = 0xCD661114;  // alpha 205, red 102 (+3 per shade), green 17, blue 20
 constexpr int kPoolShades = 7;
 constexpr int kPoolRedStep = 3;
 
-float Clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
-const RemovalEntry* EntryFor(const GameState& g, int who) {
+const RemovalEntry* EntryFor(const DuelState& g, int who) {
     const int count = std::min<int32_t>(g.removals.count, 2);
     for (int i = 0; i < count; ++i) {
         if (g.removals.entries[i].who == who) return &g.removals.entries[i];
@@ -114,7 +92,7 @@ void DrawPoolDrop(DrawContext& ctx, const Fighter& f, int j) {
     if (brush) GdipDeleteBrush(brush);
 }
 
-void DrawDraggedHalf(DrawContext& ctx, const GameState& g, const RemovalEntry& e, int who, int half, float dragged) {
+void DrawDraggedHalf(DrawContext& ctx, const DuelState& g, const RemovalEntry& e, int who, int half, float dragged) {
     const int m = DraggedBodyCell(who, half, e.direction, dragged);
     const PointF anchor = DraggedBodyAnchor(m);
     const PointF rope = RopeEndPoint(e, half, g.resultClock);
@@ -122,7 +100,7 @@ void DrawDraggedHalf(DrawContext& ctx, const GameState& g, const RemovalEntry& e
     Check(ctx, GdipSaveGraphics(ctx.graphics, &saved));
     Check(ctx, GdipTranslateWorldTransform(ctx.graphics, 2.0f * rope.x, 2.0f * rope.y));
     Check(ctx, GdipScaleWorldTransform(ctx.graphics, kDraggedScale * e.direction, kDraggedScale));
-    Check(ctx, GdipDrawImageRectRect(ctx.graphics, g.images[DraggedBodySheet].image, -anchor.x, -anchor.y,
+    Check(ctx, GdipDrawImageRectRect(ctx.graphics, ctx.images->images[DraggedBodySheet].image, -anchor.x, -anchor.y,
                                      kDraggedCellSize, kDraggedCellSize,
                                      static_cast<float>((m % kDraggedColumns) * kDraggedCellSize),
                                      static_cast<float>((m / kDraggedColumns) * kDraggedCellSize),
@@ -130,11 +108,11 @@ void DrawDraggedHalf(DrawContext& ctx, const GameState& g, const RemovalEntry& e
     Check(ctx, GdipRestoreGraphics(ctx.graphics, saved));
 }
 
-void DrawLyingHalf(DrawContext& ctx, const GameState& g, const Fighter& f, int who, int half, int frame) {
+void DrawLyingHalf(DrawContext& ctx, const Fighter& f, int who, int half, int frame) {
     const float sx = static_cast<float>((2 * (frame % kFallenFramesPerRow) + half) * kFallenCellSize);
     const float sy = static_cast<float>((frame / kFallenFramesPerRow) * kFallenCellSize);
     const float x = (f.x - kLyingHalfWidthArena + kLyingHalfWidthArena * static_cast<float>(half)) * 2.0f;
-    Check(ctx, GdipDrawImageRectRect(ctx.graphics, g.fallenSheets[who].image, x, kLyingTop, kLyingHalfSize,
+    Check(ctx, GdipDrawImageRectRect(ctx.graphics, ctx.images->fallenSheets[who].image, x, kLyingTop, kLyingHalfSize,
                                      kLyingHalfSize, sx, sy, kFallenCellSize, kFallenCellSize, UnitPixel, nullptr,
                                      nullptr, nullptr));
 }
@@ -143,7 +121,7 @@ void DrawLyingHalf(DrawContext& ctx, const GameState& g, const Fighter& f, int w
 
 float DragDistance(const RemovalEntry& e, float t) {
     const float u = std::max(t - e.dragStartTime, 0.0f);
-    const float s = (u - (1.0f - std::exp(-u / kDragRiseTime)) * kDragRiseTime) * kDragSpeed;
+    const float s = (u - (1.0f - std::exp(-u / kDragRiseTime)) * kDragRiseTime) * kAttendantDragSpeed;
     return s - kGripWobble * std::sin(s * kGripWavenumber);
 }
 
@@ -154,7 +132,7 @@ float DragOffset(const RemovalEntry& e, float t, int half) {
 
 PointF RopeEndPoint(const RemovalEntry& e, int half, float t) {
     const int h = HalfIndex(half);
-    const PointF end = kRopeEnds[WhoIndex(e.who)][h];
+    const PointF end = {kFallenRopeEnds[WhoIndex(e.who)][h].x, kFallenRopeEnds[WhoIndex(e.who)][h].y};
     const float o = DragOffset(e, t, h);
     const float r = Clamp01(std::fabs(o) / kRopeLiftDistance);
     return {o + (end.x - kFallenPictureCentre) * kFallenArenaPerPixel + e.bodyX,
@@ -182,14 +160,17 @@ int DraggedBodyCell(int who, int half, float direction, float dragged) {
     return kDragFramesPerHalf * (2 * WhoIndex(who) + l) + d;
 }
 
-PointF DraggedBodyAnchor(int cell) { return kDraggedAnchors[std::min(std::max(cell, 0), kDraggedCellCount - 1)]; }
+PointF DraggedBodyAnchor(int cell) {
+    const ArtPoint& a = kDraggedAnchors[std::min(std::max(cell, 0), kDraggedCellCount - 1)];
+    return {a.x, a.y};
+}
 
-void DrawFallenFighter(DrawContext& ctx, const GameState& g, const Fighter& f, int who) {
+void DrawFallenFighter(DrawContext& ctx, const DuelState& g, const Fighter& f, int who) {
     who = WhoIndex(who);
     const float cc = g.resultClock;
     const int frame = FallenFrame(cc);
     const RemovalEntry* entry = EntryFor(g, who);
-    const float sweep = entry ? Clamp01((cc - entry->arriveTime) / kSweepDuration) : 0.0f;
+    const float sweep = entry ? Clamp01((cc - entry->arriveTime) / kAttendantGrabSeconds) : 0.0f;
 
     for (int j = 0; j < kPoolDropCount; ++j) {
         const bool appeared = cc >= static_cast<float>(17 * j % 30) * kPoolDropSpacing + kPoolFirstDrop;
@@ -202,7 +183,7 @@ void DrawFallenFighter(DrawContext& ctx, const GameState& g, const Fighter& f, i
         if (dragged >= kDragStartDistance) {
             DrawDraggedHalf(ctx, g, *entry, who, half, dragged);
         } else {
-            DrawLyingHalf(ctx, g, f, who, half, frame);
+            DrawLyingHalf(ctx, f, who, half, frame);
         }
     }
 }

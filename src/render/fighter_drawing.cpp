@@ -4,15 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/image_tables.h"
 #include "render/image_part.h"
 #include "render/scene.h"
+#include "shared/canvas.h"
+#include "shared/image_tables.h"
+#include "sim/duel.h"
 #include "sim/move_table.h"
 #include "sim/step.h"
 
 namespace {
 
-constexpr float kArenaToCanvas = 2.0f;
 constexpr int kFramesPerAction = 48;  // animation frames per action; two per sheet cell
 constexpr int kLastFrame = kFramesPerAction - 1;
 constexpr int kLastSpinCell = kActionFrames - 1;
@@ -50,10 +51,6 @@ constexpr float kFaceSplashAnchorX = 15.0f, kFaceSplashAnchorY = 10.0f;
 constexpr float kFaceSplashWidth = 60.0f, kFaceSplashHeight = 40.0f;
 
 // ---- Closing poses ----
-constexpr float kFallTimeBeheading = 2.75f;  // the loser's fall lasts longer after a beheading
-constexpr float kFallTime = 0.9f;
-constexpr float kWomanTurnTime = 0.3f;
-constexpr float kEmbraceTime = 3.5f;
 constexpr float kClosingCellSize = 320.0f;   // blade-wipe and profile cells
 constexpr float kClosingCellLeft = -240.0f;  // 480 canvas box centred on the fighter
 constexpr float kClosingCellTop = 416.0f;    // standing on canvas row 896
@@ -86,7 +83,6 @@ constexpr int kTurnLastCell = 11;
 constexpr float kProfileSteps = 12.0f;       // walk frames stepped through after the embrace
 
 int ClampInt(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
-float Clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
 // A float frame position to a frame index, clamped before the conversion.
 int FrameOf(float position, int last) {
@@ -97,7 +93,7 @@ int PaintedFacing(int fighter) { return fighter == kPlayerIndex ? +1 : -1; }
 
 // The loop clock of the breathing and parrying animations: scenery time where
 // the duel clock stands still (title, closing view), the state time otherwise.
-float LoopProgress(const GameState& g, const Fighter& f, bool closingView, float loop) {
+float LoopProgress(const DuelState& g, const Fighter& f, bool closingView, float loop) {
     const float t = (g.phase == Title || closingView) ? g.ambientClock : f.stateTime;
     return std::fmod(t, loop) / loop;
 }
@@ -118,20 +114,20 @@ void DrawAirShadow(DrawContext& ctx, const Fighter& f) {
     GdipDeleteBrush(brush);
 }
 
-void DrawFaceSplash(DrawContext& ctx, const GameState& g, const Fighter& f) {
+void DrawFaceSplash(DrawContext& ctx, const Fighter& f) {
     if (!(f.splatTimer > 0.0f) || f.beheaded || f.health == 0) return;
-    DrawImagePart(ctx, g.images[DropSheet].image, kArenaToCanvas * (f.x - kFaceSplashAnchorX),
+    DrawImagePart(ctx, ctx.images->images[DropSheet].image, kArenaToCanvas * (f.x - kFaceSplashAnchorX),
                   kArenaToCanvas * (HeadMarkY(f) - kFaceSplashAnchorY), kFaceSplashWidth, kFaceSplashHeight,
                   kFaceSplashCellX, 0.0f, kDropCellSize, kDropCellSize);
 }
 
-void DrawFromState(DrawContext& ctx, const GameState& g, int fighter, bool closingView) {
+void DrawFromState(DrawContext& ctx, const DuelState& g, int fighter, bool closingView) {
     const Fighter& f = FighterAt(g, fighter);
     const FighterFrame choice = ChooseFighterFrame(g, f, closingView);
     DrawAirShadow(ctx, f);
-    DrawFighterCell(ctx, g, fighter, choice.sheet, choice.frame, kArenaToCanvas * f.x,
+    DrawFighterCell(ctx, fighter, choice.sheet, choice.frame, kArenaToCanvas * f.x,
                     kArenaToCanvas * (kFloorY - f.lift), kFighterBox, kFighterBox);
-    DrawFaceSplash(ctx, g, f);
+    DrawFaceSplash(ctx, f);
 }
 
 // One 320-pixel cell of a closing sheet in the 480 canvas box standing at the
@@ -147,7 +143,7 @@ void DrawStandingCell(DrawContext& ctx, GpImage* sheet, float x, bool mirrored, 
 
 }  // namespace
 
-void DrawFighterCell(DrawContext& ctx, const GameState& g, int fighter, int sheet, int frame, float x, float y,
+void DrawFighterCell(DrawContext& ctx, int fighter, int sheet, int frame, float x, float y,
                      float w, float h) {
     const FighterCell& c = FighterCellTable[fighter][sheet];
     const float sx = w / static_cast<float>(kFighterDesignSize);
@@ -156,13 +152,13 @@ void DrawFighterCell(DrawContext& ctx, const GameState& g, int fighter, int shee
     const int cell = spin ? frame : frame / 2;
     const int columns = spin ? kSpinSheetColumns : kSheetColumns;
     const int column = cell % columns, row = cell / columns;
-    DrawImagePart(ctx, g.fighterSheets[fighter][sheet].image, x - w * 0.5f + static_cast<float>(c.offsetX) * sx,
+    DrawImagePart(ctx, ctx.images->fighterSheets[fighter][sheet].image, x - w * 0.5f + static_cast<float>(c.offsetX) * sx,
                   (y - h) + static_cast<float>(c.offsetY) * sy, static_cast<float>(c.width) * sx,
                   static_cast<float>(c.height) * sy, static_cast<float>(column * c.width),
                   static_cast<float>(row * c.height), static_cast<float>(c.width), static_cast<float>(c.height));
 }
 
-FighterFrame ChooseFighterFrame(const GameState& g, const Fighter& f, bool closingView) {
+FighterFrame ChooseFighterFrame(const DuelState& g, const Fighter& f, bool closingView) {
     if (f.beheaded)
         return {kHeadlessSheet, FrameOf(g.resultClock / kHeadlessFall * kFramesPerAction, kLastFrame)};
     switch (f.state) {
@@ -202,13 +198,13 @@ int BladeWipeCell(float d, float r) {
     return kWipePingPong[entry];
 }
 
-ClosingPoseChoice ChooseClosingPose(const GameState& g, int fighter) {
+ClosingPoseChoice ChooseClosingPose(const DuelState& g, int fighter) {
     const Fighter& f = FighterAt(g, fighter);
     const ClosingPlan& plan = g.closing;
     const float t = g.resultClock;
-    const float fall = g.closingBeheading ? kFallTimeBeheading : kFallTime;
-    const float turn = ((plan.meetX >= plan.womanX) != (plan.facing < 0)) ? kWomanTurnTime : 0.0f;
-    const float embraceStart = plan.womanWalkTime + turn + plan.winnerWalkTime + fall;
+    const float fall = ClosingFallTime(g);
+    const float embraceStart = ClosingEmbraceStart(g);
+    const float embraceEnd = ClosingEmbraceEnd(g);
     const bool alive = f.health != 0;
 
     if (f.slainByHeadStrike) return {ClosingPose::Fallen, 0, false};
@@ -217,7 +213,7 @@ ClosingPoseChoice ChooseClosingPose(const GameState& g, int fighter) {
         const float r = g.removals.endTime - t;
         return {ClosingPose::BladeWipe, BladeWipeCell(d, r), plan.facing != PaintedFacing(fighter)};
     }
-    if (g.closingHasWinner && alive && t >= embraceStart && t < embraceStart + kEmbraceTime)
+    if (g.closingHasWinner && alive && t >= embraceStart && t < embraceEnd)
         return {ClosingPose::Hidden, 0, false};
     if (g.closingBeheading && alive && t >= kSaluteStart && t < kFallTimeBeheading) {
         const float raised = Clamp01((t - kSaluteStart) / kSaluteRaise);
@@ -229,14 +225,14 @@ ClosingPoseChoice ChooseClosingPose(const GameState& g, int fighter) {
         if (plan.winnerNear && t - fall < kTurnTime)
             return {ClosingPose::Turn,
                     std::min(static_cast<int>((t - fall) * (kTurnLastCell + 1) / kTurnTime), kTurnLastCell), false};
-        const float q = t - (embraceStart + kEmbraceTime);
+        const float q = t - embraceEnd;
         const int row = (q >= 0.0f && q < 1.0f) ? static_cast<int>(q * kProfileSteps) : 0;
         return {ClosingPose::Profile, row, plan.facing < 0};
     }
     return {ClosingPose::Normal, 0, false};
 }
 
-void DrawFighter(DrawContext& ctx, const GameState& g, int fighter, bool closingView) {
+void DrawFighter(DrawContext& ctx, const DuelState& g, int fighter, bool closingView) {
     if (!closingView) {
         DrawFromState(ctx, g, fighter, closingView);
         return;
@@ -250,25 +246,25 @@ void DrawFighter(DrawContext& ctx, const GameState& g, int fighter, bool closing
         case ClosingPose::BladeWipe: {
             const int column = choice.cell % kBladeWipeColumns;
             const int row = choice.cell / kBladeWipeColumns + kBladeWipeRowsPerFighter * fighter;
-            DrawStandingCell(ctx, g.images[BladeWipeSheet].image, f.x, choice.mirrored,
+            DrawStandingCell(ctx, ctx.images->images[BladeWipeSheet].image, f.x, choice.mirrored,
                              static_cast<float>(column) * kClosingCellSize, static_cast<float>(row) * kClosingCellSize);
             return;
         }
         case ClosingPose::Salute: {
             const int column = choice.cell % kSaluteColumns;
             const int row = choice.cell / kSaluteColumns + kSaluteRowsPerFighter * fighter;
-            DrawImagePart(ctx, g.images[SaluteSheet].image, kArenaToCanvas * (f.x - kSaluteAnchorX), kSaluteTop,
+            DrawImagePart(ctx, ctx.images->images[SaluteSheet].image, kArenaToCanvas * (f.x - kSaluteAnchorX), kSaluteTop,
                           kSaluteBox, kSaluteBox, static_cast<float>(column) * kSaluteCellSize,
                           static_cast<float>(row) * kSaluteCellSize, kSaluteCellSize, kSaluteCellSize);
             return;
         }
         case ClosingPose::Turn:
-            DrawFighterCell(ctx, g, fighter, kSpinSheet, choice.cell, kArenaToCanvas * f.x, kCanvasFloorY,
+            DrawFighterCell(ctx, fighter, kSpinSheet, choice.cell, kArenaToCanvas * f.x, kCanvasFloorY,
                             kFighterBox, kFighterBox);
             return;
         case ClosingPose::Profile: {
             const int column = (g.closingWomanOnRight ? 1 : 0) + 2 * fighter;
-            DrawStandingCell(ctx, g.images[ProfileWalkSheet].image, f.x, choice.mirrored,
+            DrawStandingCell(ctx, ctx.images->images[ProfileWalkSheet].image, f.x, choice.mirrored,
                              static_cast<float>(column) * kClosingCellSize,
                              static_cast<float>(choice.cell) * kClosingCellSize);
             return;

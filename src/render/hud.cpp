@@ -31,6 +31,9 @@ constexpr COLORREF kPlayerBar = RGB(68, 177, 177);
 constexpr COLORREF kCpuBar = RGB(204, 103, 82);
 
 // ---- Fonts: one cache slot per character height ----
+// The text layer's fonts, made on first use, one per character height 0..46.
+constexpr int kHudFontSlots = 47;
+
 struct HudFont {
     int height;  // character height in logical units
     int weight;
@@ -63,6 +66,8 @@ constexpr int kSecondsPerMinute = 60;
 constexpr int kTallyLength = 90;
 constexpr int kNumberLength = 24;
 
+HFONT g_hudFonts[kHudFontSlots] = {};
+
 HFONT CachedFont(HFONT (&cache)[kHudFontSlots], const HudFont& font) {
     HFONT& slot = cache[font.height];
     if (!slot)
@@ -93,7 +98,7 @@ void DrawHealthBar(HDC dc, int fighter, int32_t health) {
     FillBox(dc, HealthBarRect(fighter, health), fighter == kPlayerIndex ? kPlayerBar : kCpuBar);
 }
 
-void DrawPanel(HDC dc, const GameState& g, HFONT (&fonts)[kHudFontSlots]) {
+void DrawPanel(HDC dc, const DuelState& g, HFONT (&fonts)[kHudFontSlots]) {
     FillBox(dc, kPanel, kSlate);
     FillBox(dc, kPanelRule, kGold);
     DrawHudText(dc, fonts, kArenaFont, TA_CENTER, kGold, kCentreX, 121,
@@ -111,7 +116,7 @@ void DrawPanel(HDC dc, const GameState& g, HFONT (&fonts)[kHudFontSlots]) {
 
 }  // namespace
 
-bool HitCaptionShown(const GameState& g) {
+bool HitCaptionShown(const DuelState& g) {
     return (g.phase == Duel && g.captionTimer > 0.0f) || (g.phase == Result && g.resultClock < kResultCaptionTime);
 }
 
@@ -122,11 +127,11 @@ int CaptionRow(const wchar_t* caption) {
     return 0;
 }
 
-void DrawHitCaption(DrawContext& ctx, const GameState& g) {
-    const int row = CaptionRow(g.caption);
+void DrawHitCaption(DrawContext& ctx, const DuelState& g) {
+    const int row = CaptionRow(CaptionText(g.caption));
     const float width = static_cast<float>(CaptionArtWidths[row]);
     const float drawnWidth = width * kCaptionHeight / kCaptionRowHeight;
-    DrawImagePart(ctx, g.images[CaptionArt].image, kCaptionCentreX - drawnWidth / 2.0f, kCaptionTop, drawnWidth,
+    DrawImagePart(ctx, ctx.images->images[CaptionArt].image, kCaptionCentreX - drawnWidth / 2.0f, kCaptionTop, drawnWidth,
                   kCaptionHeight, 0.0f, static_cast<float>(row) * kCaptionRowHeight, width, kCaptionRowHeight);
 }
 
@@ -146,14 +151,15 @@ void FormatFightClock(double fightClock, wchar_t (&text)[24]) {
     std::swprintf(text, kNumberLength, L"%02d:%02d", seconds / kSecondsPerMinute, seconds % kSecondsPerMinute);
 }
 
-const wchar_t* PanelHeading(const GameState& g) {
+const wchar_t* PanelHeading(const DuelState& g) {
     if (g.phase == Pause) return L"Pause";
     if (g.player.health == 0 && g.cpu.health == 0) return L"Unentschieden";
     if (g.player.health != 0) return L"Duell gewonnen";
     return L"Duell verloren";
 }
 
-void DrawTextLayer(HDC dc, const GameState& g, HFONT (&fonts)[kHudFontSlots]) {
+void DrawTextLayer(HDC dc, const DuelState& g) {
+    HFONT (&fonts)[kHudFontSlots] = g_hudFonts;
     if (g.player.splatTimer > 0.0f && g.phase == Duel) {
         FillBox(dc, kArenaRect, kBlind);
         DrawHudText(dc, fonts, kBlindFont, TA_CENTER, kCream, kCentreX, 239, L"Sicht verdeckt");
@@ -187,4 +193,11 @@ void DrawTextLayer(HDC dc, const GameState& g, HFONT (&fonts)[kHudFontSlots]) {
     if (g.phase == Duel) return;
     if (g.phase == Result && g.resultClock < ClosingLength(g)) return;
     DrawPanel(dc, g, fonts);
+}
+
+void ReleaseHudFonts() {
+    for (HFONT& font : g_hudFonts) {
+        if (font) DeleteObject(font);
+        font = nullptr;
+    }
 }

@@ -7,10 +7,10 @@
 
 #include "render/image_part.h"
 #include "render/scene.h"
+#include "shared/canvas.h"
 
 namespace {
 
-constexpr float kArenaToCanvas = 2.0f;
 constexpr float kFlashVisible = 0.32f;   // s of the cycle in which anything may show
 constexpr float kFirstStrike = 0.1f;     // s the first strike takes to fade
 constexpr float kFlickerPeak = 0.68f;    // intensity of the second flicker
@@ -63,7 +63,7 @@ ArenaPoint LightningBoltPoint(int k, int32_t flashShape, float flashX) {
             kBoltTop + kBoltStep * static_cast<float>(k)};
 }
 
-void DrawLightning(DrawContext& ctx, const GameState& g) {
+void DrawLightning(DrawContext& ctx, const DuelState& g) {
     const float b = LightningIntensity(g.flashTimer);
     if (!(b > 0.0f)) return;
     const GraphicsState saved = SaveGraphics(ctx);

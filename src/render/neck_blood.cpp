@@ -87,7 +87,7 @@ NeckDrop ComputeNeckDrop(const Fighter& f, int side, int k) {
     return d;
 }
 
-void DrawNeckBlood(DrawContext& ctx, const GameState& g, const Fighter& f, int side, bool pools) {
+void DrawNeckBlood(DrawContext& ctx, const DuelState& g, const Fighter& f, int side, bool pools) {
     if (!f.beheaded || !(g.resultClock >= kCollapseTime)) return;
     const float t = g.resultClock - kCollapseTime;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "render/closing.h"
+#include "shared/canvas.h"
 
 const PointF RavenAnchorTable[kRavenCellCount] = {
     {28, 155}, {24, 147}, {34, 82}, {28, 74}, {46, 157}, {14, 134},
@@ -13,7 +14,6 @@ const PointF RavenAnchorTable[kRavenCellCount] = {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kArenaPerRavenPixel = 0.255f;
 // Both ends of its flight lie off screen.
 constexpr float kRightOffX = 1015.0f;
@@ -57,7 +57,6 @@ constexpr BeakOffset kStandingBeak = {28, 140};
 constexpr BeakOffset kLeaningBeak = {62, 82};
 constexpr BeakOffset kHoldingBeak = {27, 168};
 
-float Clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
 RavenPose OnGround(int cell, float eyeX, float eyeY, float side, BeakOffset beak, bool carriesEye) {
     return {cell, eyeX - beak.x * kArenaPerRavenPixel * side, eyeY - beak.y * kArenaPerRavenPixel, carriesEye};

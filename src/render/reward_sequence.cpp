@@ -6,15 +6,9 @@
 #include <cmath>
 
 #include "render/closing.h"
+#include "sim/duel.h"
 
 namespace {
-
-// She sets off once the loser has fallen; later after a beheading (the salute).
-constexpr float kDelayAfterFall = 0.9f;
-constexpr float kDelayAfterBeheading = 2.75f;
-constexpr float kTurnDuration = 0.3f;  // turning about on the spot
-constexpr float kEmbraceDuration = 3.5f;
-constexpr float kWalkBackPause = 0.3f;  // the turn after the embrace
 
 // Her path: leg 1 from her place (y 399, size 130) to the meeting point
 // (y 417, size 159), leg 2 from there to the winner (y 442, size 188).
@@ -71,7 +65,7 @@ int ClampInt(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 
 int TurnFrame(float q) { return kTurnFirstFrame + ClampInt(static_cast<int>(q * kTurnSteps), 0, kTurnSteps - 1); }
 
-void DrawEmbrace(DrawContext& ctx, const GameState& g, float b) {
+void DrawEmbrace(DrawContext& ctx, const DuelState& g, float b) {
     const bool cpuWon = g.player.health == 0;
     const Fighter& winner = cpuWon ? g.cpu : g.player;
     const int block = 2 * (cpuWon ? 1 : 0) + (g.closingWomanOnRight ? 1 : 0);
@@ -80,23 +74,23 @@ void DrawEmbrace(DrawContext& ctx, const GameState& g, float b) {
     Check(ctx, GdipSaveGraphics(ctx.graphics, &saved));
     Check(ctx, GdipTranslateWorldTransform(ctx.graphics, 2.0f * winner.x, 0.0f));
     if (g.closing.facing < 0) Check(ctx, GdipScaleWorldTransform(ctx.graphics, -1.0f, 1.0f));
-    DrawSheetCell(ctx, g.images[EmbraceSheet], frame % kEmbraceColumns,
+    DrawSheetCell(ctx, ctx.images->images[EmbraceSheet], frame % kEmbraceColumns,
                   frame / kEmbraceColumns + kEmbraceRowsPerBlock * block, kEmbraceCellSize, kEmbraceLeft,
                   kEmbraceTop, kEmbraceSize, kEmbraceSize);
     Check(ctx, GdipRestoreGraphics(ctx.graphics, saved));
 }
 
-void DrawWalkingWoman(DrawContext& ctx, const GameState& g, const WomanPose& p) {
+void DrawWalkingWoman(DrawContext& ctx, const DuelState& g, const WomanPose& p) {
     const int woman = g.closingWomanOnRight ? 1 : 0;
     if (!p.stopSheet) {
-        DrawWomanCell(ctx, g, p.x, p.y, p.size, woman, p.facesRight, p.frame);
+        DrawWomanCell(ctx, p.x, p.y, p.size, woman, p.facesRight, p.frame);
         return;
     }
     GraphicsState saved = 0;
     Check(ctx, GdipSaveGraphics(ctx.graphics, &saved));
     Check(ctx, GdipTranslateWorldTransform(ctx.graphics, 2.0f * p.x, 2.0f * p.y));
     if (!p.facesRight) Check(ctx, GdipScaleWorldTransform(ctx.graphics, -1.0f, 1.0f));
-    DrawSheetCell(ctx, g.images[WomanWalkSheet], p.frame % kWalkSheetColumns,
+    DrawSheetCell(ctx, ctx.images->images[WomanWalkSheet], p.frame % kWalkSheetColumns,
                   p.frame / kWalkSheetColumns + kWalkRowsPerWoman * woman, kWalkCellSize, -p.size * 0.5f,
                   -p.size * kWalkFeetRow, p.size, p.size);
     Check(ctx, GdipRestoreGraphics(ctx.graphics, saved));
@@ -104,20 +98,14 @@ void DrawWalkingWoman(DrawContext& ctx, const GameState& g, const WomanPose& p) 
 
 }  // namespace
 
-float RewardTurnTime(const ClosingPlan& plan) {
-    const bool right1 = plan.meetX >= plan.womanX;
-    const bool neg = plan.facing < 0;
-    return right1 != neg ? kTurnDuration : 0.0f;
-}
-
-RewardTimes ComputeRewardTimes(const GameState& g) {
+RewardTimes ComputeRewardTimes(const DuelState& g) {
     RewardTimes times;
-    times.delay = g.closingBeheading ? kDelayAfterBeheading : kDelayAfterFall;
-    times.turn = RewardTurnTime(g.closing);
-    times.walk = g.closing.womanWalkTime + times.turn + g.closing.winnerWalkTime;
-    times.embrace = times.delay + times.walk;
-    times.walkBack = times.delay + times.walk + kEmbraceDuration;
-    times.end = times.delay + 2.0f * times.walk + (kEmbraceDuration + kWalkBackPause);
+    times.delay = ClosingFallTime(g);
+    times.turn = ClosingTurnTime(g);
+    times.walk = ClosingApproach(g);
+    times.embrace = ClosingEmbraceStart(g);
+    times.walkBack = ClosingEmbraceEnd(g);
+    times.end = ClosingWalkBackEnd(g);
     return times;
 }
 
@@ -126,13 +114,13 @@ WomanPose RewardWalkPose(const ClosingPlan& plan, float t, bool back) {
     const float m = plan.womanWalkTime, o = plan.winnerWalkTime;
     const bool right1 = M >= W;
     const bool neg = plan.facing < 0;
-    const float turn = RewardTurnTime(plan);
+    const float turn = ClosingTurnTime(plan);
     const float L = m + turn + o;
 
     if (back) {
         // After the embrace she first turns about where it left her.
-        if (t < kWalkBackPause) return {S, kWinnerY, kWinnerSize, TurnFrame(t / kWalkBackPause), true, neg};
-        t -= kWalkBackPause;
+        if (t < kWalkBackExtra) return {S, kWinnerY, kWinnerSize, TurnFrame(t / kWalkBackExtra), true, neg};
+        t -= kWalkBackExtra;
     }
     // The walk back is the walk there with time reversed.
     const float r = Clamp(back ? L - t : t, 0.0f, L);
@@ -200,7 +188,7 @@ int EmbraceFrame(float b) {
     return kReleaseFrames[ClampInt(index, 0, kReleaseCount - 1)];
 }
 
-void DrawRewardSequence(DrawContext& ctx, const GameState& g, int layer) {
+void DrawRewardSequence(DrawContext& ctx, const DuelState& g, int layer) {
     if (!g.closingHasWinner) return;
     const RewardTimes times = ComputeRewardTimes(g);
     const float cc = g.resultClock;

@@ -6,17 +6,18 @@
 
 #include <cstdint>
 
-#include "app/game_state.h"
 #include "render/draw_context.h"
+#include "render/images.h"
+#include "sim/duel_state.h"
 
 // ---- Fighters ----
 // Draws `frame` of a fighter's sheet so that its 320 by 320 design frame fills
 // the box w by h whose bottom centre is (x, y), canvas units.
-void DrawFighterCell(DrawContext& ctx, const GameState& g, int fighter, int sheet, int frame, float x, float y,
+void DrawFighterCell(DrawContext& ctx, int fighter, int sheet, int frame, float x, float y,
                      float w, float h);
 // Layer 9 for one fighter drawn from its sheets (state, closing poses, air
 // shadow, face splash). Not called for a head-strike corpse in the closing view.
-void DrawFighter(DrawContext& ctx, const GameState& g, int fighter, bool closingView);
+void DrawFighter(DrawContext& ctx, const DuelState& g, int fighter, bool closingView);
 
 // The sheet and animation frame (0..47; a cell 0..23 of the spin sheet) of a
 // fighter drawn from its state.
@@ -24,7 +25,7 @@ struct FighterFrame {
     int sheet;
     int frame;
 };
-FighterFrame ChooseFighterFrame(const GameState& g, const Fighter& f, bool closingView);
+FighterFrame ChooseFighterFrame(const DuelState& g, const Fighter& f, bool closingView);
 
 // What a fighter shows in the closing view, tested in this order.
 enum class ClosingPose {
@@ -41,7 +42,7 @@ struct ClosingPoseChoice {
     int cell = 0;           // BladeWipe and Salute: sheet cell; Turn: spin cell; Profile: row
     bool mirrored = false;  // BladeWipe and Profile: drawn facing the other way
 };
-ClosingPoseChoice ChooseClosingPose(const GameState& g, int fighter);
+ClosingPoseChoice ChooseClosingPose(const DuelState& g, int fighter);
 // The blade-wiping cell d seconds after the first removal began and r seconds
 // before the last one ends.
 int BladeWipeCell(float sinceStart, float untilEnd);
@@ -50,13 +51,14 @@ int BladeWipeCell(float sinceStart, float untilEnd);
 extern const int32_t CaptionArtWidths[4];
 // The hit caption shows: in a Duel while its timer runs, in the Result phase
 // during the first moments of the result clock.
-bool HitCaptionShown(const GameState& g);
+bool HitCaptionShown(const DuelState& g);
 // The CaptionArt row of a caption text: PARIERT 1, DECKUNG GEBROCHEN 2, anything else 0.
 int CaptionRow(const wchar_t* caption);
 // Layer 15: the hit caption, centred on the canvas.
-void DrawHitCaption(DrawContext& ctx, const GameState& g);
+void DrawHitCaption(DrawContext& ctx, const DuelState& g);
 // Stage 3: every GDI text, bar and box over the finished scene, in logical units.
-void DrawTextLayer(HDC dc, const GameState& g, HFONT (&fontCache)[kHudFontSlots]);
+// The fonts are made once per character height and kept until ReleaseHudFonts.
+void DrawTextLayer(HDC dc, const DuelState& g);
 
 // The empty track and the filled part of a fighter's health bar, logical units.
 RECT HealthTrackRect(int fighter);
@@ -64,13 +66,13 @@ RECT HealthBarRect(int fighter, int32_t health);
 // The fight clock as minutes and seconds, "%02d:%02d", up to 9999:59.
 void FormatFightClock(double fightClock, wchar_t (&text)[24]);
 // The panel heading of the Pause and Result screens.
-const wchar_t* PanelHeading(const GameState& g);
+const wchar_t* PanelHeading(const DuelState& g);
 
 // ---- Sky, smoke, bottom panel, lightning, flying creature ----
-void DrawBackdrop(DrawContext& ctx, const GameState& g);
-void DrawCarafePanel(DrawContext& ctx, const GameState& g);
-void DrawLightning(DrawContext& ctx, const GameState& g);
-void DrawFlyer(DrawContext& ctx, const GameState& g);
+void DrawBackdrop(DrawContext& ctx, const DuelState& g);
+void DrawCarafePanel(DrawContext& ctx, const DuelState& g);
+void DrawLightning(DrawContext& ctx, const DuelState& g);
+void DrawFlyer(DrawContext& ctx, const DuelState& g);
 
 // How much of heart i (0..4) the cheer fills, 0..1 from its left side.
 float HeartFill(int32_t cheer, int heart);

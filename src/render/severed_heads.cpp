@@ -6,6 +6,7 @@
 
 #include "render/closing.h"
 #include "render/scene.h"
+#include "shared/art_contracts.h"
 #include "sim/duel.h"
 
 namespace {
@@ -21,7 +22,6 @@ constexpr float kHeadArenaSize = 47.0f;   // arena units the design frame covers
 constexpr float kHeadDesignPixels = 320.0f;
 constexpr int kPortraitCellSize = 320;
 
-constexpr float kRavenSceneLength = 5.75f;
 constexpr float kEyeTakenTime = 3.12f;
 constexpr float kArenaMiddleX = 480.0f;
 // The eye in the head's 320-pixel design frame, by fighter.
@@ -35,9 +35,9 @@ constexpr float kRavenDrawSize = 130.56f;
 // The eyeball at the beak, canvas units in the raven's frame.
 constexpr float kEyeLeft = -6.6f;
 constexpr float kEyeTop = -1.0f;
-constexpr float kEyeSize = 11.8f;
+constexpr float kEyeSize = static_cast<float>(kEyeDrawnSize);
 
-void DrawRaven(DrawContext& ctx, const GameState& g, const Fighter& f, int fighter, float sceneTime) {
+void DrawRaven(DrawContext& ctx, const Fighter& f, int fighter, float sceneTime) {
     const float side = f.headX < kArenaMiddleX ? 1.0f : -1.0f;
     const PointF eyeInHead = kEyeInHead[fighter];
     const float eyeX = f.headX + eyeInHead.x * kHeadArenaSize / kHeadDesignPixels;
@@ -49,13 +49,13 @@ void DrawRaven(DrawContext& ctx, const GameState& g, const Fighter& f, int fight
     Check(ctx, GdipSaveGraphics(ctx.graphics, &saved));
     Check(ctx, GdipTranslateWorldTransform(ctx.graphics, 2.0f * pose.x, 2.0f * pose.y));
     Check(ctx, GdipScaleWorldTransform(ctx.graphics, side, 1.0f));
-    Check(ctx, GdipDrawImageRectRect(ctx.graphics, g.images[RavenSheet].image, -kRavenCanvasPerPixel * anchor.x,
+    Check(ctx, GdipDrawImageRectRect(ctx.graphics, ctx.images->images[RavenSheet].image, -kRavenCanvasPerPixel * anchor.x,
                                      -kRavenCanvasPerPixel * anchor.y, kRavenDrawSize, kRavenDrawSize,
                                      static_cast<float>((pose.cell % kRavenColumns) * kRavenCellSize),
                                      static_cast<float>((pose.cell / kRavenColumns) * kRavenCellSize),
                                      kRavenCellSize, kRavenCellSize, UnitPixel, nullptr, nullptr, nullptr));
     if (pose.carriesEye) {
-        Check(ctx, GdipDrawImageRect(ctx.graphics, g.images[EyeImage].image, kEyeLeft, kEyeTop, kEyeSize, kEyeSize));
+        Check(ctx, GdipDrawImageRect(ctx.graphics, ctx.images->images[EyeImage].image, kEyeLeft, kEyeTop, kEyeSize, kEyeSize));
     }
     Check(ctx, GdipRestoreGraphics(ctx.graphics, saved));
 }
@@ -68,22 +68,22 @@ int SeveredHeadFrame(float headAngle) {
     return std::min(std::max(static_cast<int>(angle * kHeadFrames / kFullTurn), 0), kHeadFrames - 1);
 }
 
-void DrawSeveredHead(DrawContext& ctx, const GameState& g, int fighter, bool closingView) {
+void DrawSeveredHead(DrawContext& ctx, const DuelState& g, int fighter, bool closingView) {
     fighter = fighter == kCpuIndex ? kCpuIndex : kPlayerIndex;
     const Fighter& f = FighterAt(g, fighter);
     if (!f.beheaded) return;
     const float sceneTime = g.resultClock - HeadSceneStart(g, fighter);
 
     if (sceneTime >= kEyeTakenTime) {
-        Check(ctx, GdipDrawImageRectRect(ctx.graphics, g.images[PortraitSheet].image,
+        Check(ctx, GdipDrawImageRectRect(ctx.graphics, ctx.images->images[PortraitSheet].image,
                                          2.0f * (f.headX - kHeadHalfArena), 2.0f * (f.headY - kHeadHalfArena),
                                          kHeadSize, kHeadSize, static_cast<float>(fighter * kPortraitCellSize), 0,
                                          kPortraitCellSize, kPortraitCellSize, UnitPixel, nullptr, nullptr,
                                          nullptr));
     } else {
-        DrawFighterCell(ctx, g, fighter, kHeadSheet, SeveredHeadFrame(f.headAngle), 2.0f * f.headX,
+        DrawFighterCell(ctx, fighter, kHeadSheet, SeveredHeadFrame(f.headAngle), 2.0f * f.headX,
                         2.0f * f.headY + kHeadSize * 0.5f, kHeadSize, kHeadSize);
     }
 
-    if (closingView && sceneTime >= 0 && sceneTime < kRavenSceneLength) DrawRaven(ctx, g, f, fighter, sceneTime);
+    if (closingView && sceneTime >= 0 && sceneTime < kHeadSceneSeconds) DrawRaven(ctx, f, fighter, sceneTime);
 }

@@ -1,10 +1,14 @@
 // The old attendant who clears away a cleft body: she walks in with her broom,
 // sweeps up the blood, steps back to her pulling place, bends for the two ropes
 // and drags both halves off the arena, walking backward.
+#include <array>
 #include <algorithm>
 #include <cmath>
 
 #include "render/closing.h"
+#include "shared/art_contracts.h"
+#include "shared/canvas.h"
+#include "sim/duel.h"
 
 namespace {
 
@@ -21,18 +25,11 @@ constexpr int kCycleFrames = 12;
 constexpr float kWalkCycleLength = 82.0f;  // units per walking cycle
 constexpr float kSweepFramesPerSecond = 14.0f;
 constexpr int kSweepFirstFrame = 12;
-constexpr float kBendDuration = 1.05f;     // pullReadyTime to dragStartTime
 constexpr float kPullCycleLength = 70.0f;  // units per pulling cycle
 constexpr int kPullFirstFrame = 12;
 
 // Her hand in each HaulerSheet cell, pixels.
-constexpr int kHaulerFrameCount = 24;
-constexpr PointF kHaulerHand[kHaulerFrameCount] = {
-    {67, 105}, {62, 120}, {63, 160}, {70, 188}, {72, 214}, {77, 231}, {76, 224}, {80, 212},
-    {76, 191}, {75, 143}, {75, 127}, {76, 113}, {80, 114}, {86, 118}, {86, 120}, {79, 117},
-    {93, 119}, {84, 118}, {78, 127}, {84, 128}, {89, 125}, {81, 123}, {86, 118}, {77, 124},
-};
-static_assert(sizeof(kHaulerHand) / sizeof(kHaulerHand[0]) == kHaulerFrameCount, "one hand point per cell");
+constexpr std::array<PointF, kHaulerFrameCount> kHaulerHand = ArtPointsAs<PointF>(kHaulerHandPoints);
 
 // The ropes: held from bending frame 4 on, slack (sag 8) until the pull begins,
 // then nearly taut (sag 2); never sagging below the floor.
@@ -44,7 +41,6 @@ constexpr float kSecondRopeDrop = 2.0f;  // the second rope leaves her hand a li
 constexpr ARGB kRopeColour = 0xEB734E2B;
 constexpr float kRopeWidth = 1.8f;
 
-float Clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
 void DrawRopes(DrawContext& ctx, const RemovalEntry& e, const AttendantPose& pose, float t) {
     const PointF hand = kHaulerHand[pose.frame];
@@ -83,7 +79,7 @@ AttendantPose ComputeAttendantPose(const RemovalEntry& e, float t) {
         return {x, kCycleFrames - 1 - step, false};
     }
     if (t < e.dragStartTime) {
-        const int frame = static_cast<int>((t - e.pullReadyTime) * kCycleFrames / kBendDuration);
+        const int frame = static_cast<int>((t - e.pullReadyTime) * kCycleFrames / kAttendantSetSeconds);
         return {e.pullX, std::min(std::max(frame, 0), kCycleFrames - 1), true};
     }
     const float w = DragDistance(e, t);
@@ -91,7 +87,7 @@ AttendantPose ComputeAttendantPose(const RemovalEntry& e, float t) {
     return {e.pullX + w * e.direction, frame + kPullFirstFrame, true};
 }
 
-void DrawSweepers(DrawContext& ctx, const GameState& g) {
+void DrawSweepers(DrawContext& ctx, const DuelState& g) {
     const float t = g.resultClock;
     const int count = std::min<int32_t>(g.removals.count, 2);
     for (int i = 0; i < count; ++i) {
@@ -104,7 +100,7 @@ void DrawSweepers(DrawContext& ctx, const GameState& g) {
         Check(ctx, GdipScaleWorldTransform(ctx.graphics, 2.0f, 2.0f));
         if (pose.hauling && pose.frame >= kFirstHoldingFrame) DrawRopes(ctx, e, pose, t);
 
-        const SpriteSheet& sheet = g.images[pose.hauling ? HaulerSheet : SweeperSheet];
+        const SpriteSheet& sheet = ctx.images->images[pose.hauling ? HaulerSheet : SweeperSheet];
         Check(ctx, GdipTranslateWorldTransform(ctx.graphics, pose.x, kAttendantFloorY));
         Check(ctx, GdipScaleWorldTransform(ctx.graphics, kAttendantScale * e.direction, kAttendantScale));
         Check(ctx, GdipDrawImageRectRect(ctx.graphics, sheet.image, -kAttendantFeet.x, -kAttendantFeet.y,

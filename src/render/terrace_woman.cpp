@@ -31,8 +31,6 @@ constexpr float kRunnerFeetRatio = 1.984375f;  // 254 / 128
 // to 3.8 s, running out in the last second; one running cycle per 90 units.
 constexpr float kRunInEnd = 1.0f;
 constexpr float kRunOutStart = 3.8f;
-constexpr float kEdgeLeftX = 69.0f;
-constexpr float kEdgeRightX = 891.0f;
 constexpr float kPlaceLeftX = 118.0f;
 constexpr float kPlaceRightX = 842.0f;
 constexpr int kRunFrames = 12;
@@ -40,8 +38,8 @@ constexpr float kRunCycleLength = 90.0f;
 constexpr float kTerraceFeetY = 399.0f;
 constexpr float kTerraceSize = 130.0f;
 
-void DrawCheeringPose(DrawContext& ctx, const GameState& g, float x, int woman, int column) {
-    Check(ctx, GdipDrawImageRectRect(ctx.graphics, g.images[CheerSheet].image, (x - kCheerOffsetX) * 2.0f, kCheerTop,
+void DrawCheeringPose(DrawContext& ctx, float x, int woman, int column) {
+    Check(ctx, GdipDrawImageRectRect(ctx.graphics, ctx.images->images[CheerSheet].image, (x - kCheerOffsetX) * 2.0f, kCheerTop,
                                      kCheerSize, kCheerSize, static_cast<float>(column * kCheerCellSize),
                                      static_cast<float>(woman * kCheerCellSize), kCheerCellSize, kCheerCellSize,
                                      UnitPixel, nullptr, nullptr, nullptr));
@@ -54,7 +52,7 @@ int CheerPoseColumn(float t) {
     return kCheerCycle[((step % kCheerCycleLength) + kCheerCycleLength) % kCheerCycleLength];
 }
 
-TerraceWomanPose ComputeTerraceWoman(const GameState& g, bool closingView) {
+TerraceWomanPose ComputeTerraceWoman(const DuelState& g, bool closingView) {
     TerraceWomanPose pose = {false, false, 0, 0.0f, 0, false};
     if (closingView && g.closingHasWinner) {
         // She stands cheering at her place before she sets off and after she is
@@ -72,7 +70,7 @@ TerraceWomanPose ComputeTerraceWoman(const GameState& g, bool closingView) {
     const float x = WomanEdgeX(g.cheerOnRight, t);
     if (t < kRunInEnd || t > kRunOutStart) {
         const bool runningIn = t < kRunInEnd;
-        const float start = runningIn ? (woman ? kEdgeRightX : kEdgeLeftX) : (woman ? kPlaceRightX : kPlaceLeftX);
+        const float start = runningIn ? (woman ? kWomanRightEdgeX : kWomanLeftEdgeX) : (woman ? kPlaceRightX : kPlaceLeftX);
         const int frame = static_cast<int>(std::fabs(x - start) * kRunFrames / kRunCycleLength) % kRunFrames;
         // She faces the way she runs: in toward the arena, out toward her edge.
         const bool facesRight = (woman == 0) == runningIn;
@@ -81,17 +79,17 @@ TerraceWomanPose ComputeTerraceWoman(const GameState& g, bool closingView) {
     return {true, true, woman, x, CheerPoseColumn(t), false};
 }
 
-void DrawTerraceWoman(DrawContext& ctx, const GameState& g, bool closingView) {
+void DrawTerraceWoman(DrawContext& ctx, const DuelState& g, bool closingView) {
     const TerraceWomanPose pose = ComputeTerraceWoman(g, closingView);
     if (!pose.shown) return;
     if (pose.cheering) {
-        DrawCheeringPose(ctx, g, pose.x, pose.woman, pose.frame);
+        DrawCheeringPose(ctx, pose.x, pose.woman, pose.frame);
     } else {
-        DrawWomanCell(ctx, g, pose.x, kTerraceFeetY, kTerraceSize, pose.woman, pose.facesRight, pose.frame);
+        DrawWomanCell(ctx, pose.x, kTerraceFeetY, kTerraceSize, pose.woman, pose.facesRight, pose.frame);
     }
 }
 
-void DrawWomanCell(DrawContext& ctx, const GameState& g, float x, float y, float size, int woman, bool facesRight,
+void DrawWomanCell(DrawContext& ctx, float x, float y, float size, int woman, bool facesRight,
                    int frame) {
     GraphicsState saved = 0;
     Check(ctx, GdipSaveGraphics(ctx.graphics, &saved));
@@ -99,7 +97,7 @@ void DrawWomanCell(DrawContext& ctx, const GameState& g, float x, float y, float
     if (!facesRight) Check(ctx, GdipScaleWorldTransform(ctx.graphics, -1.0f, 1.0f));
     const int column = frame % kRunnerColumns;
     const int row = frame / kRunnerColumns + kRunnerRowsPerWoman * woman;
-    Check(ctx, GdipDrawImageRectRect(ctx.graphics, g.images[RunnerSheet].image, -size, -kRunnerFeetRatio * size,
+    Check(ctx, GdipDrawImageRectRect(ctx.graphics, ctx.images->images[RunnerSheet].image, -size, -kRunnerFeetRatio * size,
                                      2.0f * size, 2.0f * size, static_cast<float>(column * kRunnerCellSize),
                                      static_cast<float>(row * kRunnerCellSize), kRunnerCellSize, kRunnerCellSize,
                                      UnitPixel, nullptr, nullptr, nullptr));

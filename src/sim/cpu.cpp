@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "audio/sound.h"
 #include "sim/cues.h"
 #include "sim/fighter.h"
 #include "sim/move_table.h"
@@ -34,21 +33,21 @@ constexpr float kEvasionWallMargin = 800.0f; // right of this it evades toward t
 constexpr float kSplatteredRetreat = 15.0f;
 constexpr float kSplatteredSpeedFactor = 0.3f;
 
-int32_t ChooseAttack(GameState& g, float d, const CpuLevel& level) {
+FighterState ChooseAttack(DuelState& g, float d, const CpuLevel& level) {
     if (d >= kSpinBandNear && d <= kSpinBandFar && CpuUniform(g) < level.spinChance) return SpinStrike;
     const float r = CpuUniform(g);
     // Body or leg beyond head reach, else head, body or leg in equal thirds.
-    if (d > kHeadStrikeCutoff) return BodyStrike - static_cast<int32_t>(-2.0f * r);
-    return HeadStrike - static_cast<int32_t>(-3.0f * r);
+    if (d > kHeadStrikeCutoff) return static_cast<FighterState>(BodyStrike - static_cast<int32_t>(-2.0f * r));
+    return static_cast<FighterState>(HeadStrike - static_cast<int32_t>(-3.0f * r));
 }
 
 }  // namespace
 
-const CpuLevel& SelectedCpuLevel(const GameState& g) {
+const CpuLevel& SelectedCpuLevel(const DuelState& g) {
     return kCpuLevels[std::clamp(g.cpuLevelIndex, 0, kCpuLevelCount - 1)];
 }
 
-void CpuDecide(GameState& g) {
+void CpuDecide(DuelState& g) {
     Fighter& cpu = g.cpu;
     const Fighter& player = g.player;
     const CpuLevel& level = SelectedCpuLevel(g);
@@ -69,7 +68,7 @@ void CpuDecide(GameState& g) {
     }
 
     if (d <= kAttackDistance && CpuUniform(g) < level.attackChance) {
-        const int32_t attack = ChooseAttack(g, d, level);
+        const FighterState attack = ChooseAttack(g, d, level);
         if (IsFree(cpu) && !IsSplattered(cpu)) {
             EnterState(cpu, attack, MoveSpecFor(attack).duration);
             if (attack == HeadStrike || attack == SpinStrike) PlayDuelFighterCue(g, CuePlayerStrike, cpu);
@@ -77,11 +76,11 @@ void CpuDecide(GameState& g) {
         return;
     }
 
-    const int32_t stance = d < kParryDistance && CpuUniform(g) < level.parryChance ? Parry : Idle;
+    const FighterState stance = d < kParryDistance && CpuUniform(g) < level.parryChance ? Parry : Idle;
     if (cpu.state != stance) EnterState(cpu, stance);
 }
 
-void DriveCpu(GameState& g, float dt) {
+void DriveCpu(DuelState& g, float dt) {
     Fighter& cpu = g.cpu;
     const CpuLevel& level = SelectedCpuLevel(g);
     if (IsFree(cpu) && IsSplattered(cpu)) {

@@ -3,7 +3,7 @@
 // attack, attack, parry or stand. All its draws come from cpuRng.
 #pragma once
 
-#include "app/game_state.h"
+#include "sim/duel_state.h"
 
 // One menu level of the CPU's strength (fields in this order).
 struct CpuLevel {
@@ -20,8 +20,8 @@ constexpr int kCpuLevelCount = 5;
 extern const CpuLevel kCpuLevels[kCpuLevelCount];  // menu level 1 is row 0
 
 // The row of the selected level (cpuLevelIndex, kept inside the table).
-const CpuLevel& SelectedCpuLevel(const GameState& g);
+const CpuLevel& SelectedCpuLevel(const DuelState& g);
 // One Duel step of the CPU, after the player has moved.
-void DriveCpu(GameState& g, float dt);
+void DriveCpu(DuelState& g, float dt);
 // One decision (the timer has run out and the CPU is free and clean).
-void CpuDecide(GameState& g);
+void CpuDecide(DuelState& g);

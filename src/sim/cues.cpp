@@ -1,24 +1,24 @@
 #include "sim/cues.h"
 
-#include "audio/sound.h"
-#include "sim/fighter.h"
+#include "sim/sim_assert.h"
 
 namespace {
-CueListener g_listener = nullptr;
-void* g_listenerContext = nullptr;
+
+void Request(DuelState& g, SoundRequestKind kind, int channel, int fighter = kPlayerIndex) {
+    SoundQueue& q = g.sounds;
+    SIM_ASSERT(q.count >= 0 && q.count <= kSoundQueueCapacity, "sound queue count within its capacity");
+    // Nobody plays the queue in a headless run: the oldest requests are kept, later ones dropped.
+    if (q.count < 0 || q.count >= kSoundQueueCapacity) return;
+    q.requests[q.count] = SoundRequest{kind, channel, fighter};
+    q.count += 1;
+}
+
 }  // namespace
 
-void SetCueListener(CueListener listener, void* context) {
-    g_listener = listener;
-    g_listenerContext = context;
+void PlayDuelChannel(DuelState& g, int channel) { Request(g, SoundRequestKind::Channel, channel); }
+
+void PlayDuelFighterCue(DuelState& g, int cue, const Fighter& fighter) {
+    Request(g, SoundRequestKind::FighterCue, cue, FighterIndex(g, fighter));
 }
 
-void PlayDuelChannel(GameState& g, int channel) {
-    if (g_listener) g_listener(g_listenerContext, channel, false);
-    PlayChannel(g, channel);
-}
-
-void PlayDuelFighterCue(GameState& g, int cue, const Fighter& fighter) {
-    if (g_listener) g_listener(g_listenerContext, cue + (IsPlayer(g, fighter) ? 0 : 1), true);
-    PlayFighterCue(g, cue, fighter);
-}
+void StopDuelOneShots(DuelState& g) { Request(g, SoundRequestKind::StopOneShots, 0); }

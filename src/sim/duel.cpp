@@ -3,21 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/sound.h"
-#include "input/gestures.h"
 #include "sim/cues.h"
 #include "sim/fighter.h"
+#include "sim/gestures.h"
 #include "sim/movement.h"
+#include "sim/scenery.h"
 #include "sim/sim_assert.h"
 
 namespace {
 
-constexpr float kFirstDecisionDelay = 0.5f;  // the CPU's first decision comes this far into a duel
 constexpr float kFlyerWaitAtStart = -4.0f;   // the creature's next crossing begins 4 s into a duel
 constexpr float kDropTimeBase = 2.0f;        // + 4u s on the crossing clock
 constexpr float kDropTimeSpread = 4.0f;
-constexpr float kCheerWaitBase = 1.0f;       // the woman first comes 1 + 3u s into a duel
-constexpr float kCheerWaitSpread = 3.0f;
+constexpr float kFirstCheerWaitBase = 1.0f;  // the woman first comes 1 + 3u s into a duel
+constexpr float kFirstCheerWaitSpread = 3.0f;
 constexpr float kHalf = 0.5f;
 
 // The closing choreography.
@@ -30,24 +29,13 @@ constexpr float kWinnerWalkSpeed = 110.0f;
 constexpr float kWinnerWalkExtra = 0.54f;
 constexpr float kWomanWalkSpeed = 195.0f;
 constexpr float kWomanWalkExtra = 0.42f;
-constexpr float kFallTimeBeheading = 2.75f;
-constexpr float kFallTime = 0.9f;
-constexpr float kWomanTurnTime = 0.3f;
-constexpr float kEmbraceSeconds = 3.5f;
-constexpr float kWalkBackExtra = 0.3f;
 constexpr float kChoreographyTail = 0.35f;
 constexpr float kRemovalStartNoWinner = 1.3f;
 constexpr float kClosingNoWinner = 3.2f;
 constexpr float kHeadSceneNoWinner = 4.5f;
 constexpr float kSecondHeadSceneDelay = 1.1f;
-constexpr float kHeadSceneSeconds = 5.75f;
-constexpr float kResultClockFloorCap = 40.0f;
-constexpr float kResultClockSlack = 1.0f;
 
 // The cheering woman at the arena edge.
-constexpr float kWomanVisitSeconds = 4.8f;
-constexpr float kWomanRightEdgeX = 891.0f;
-constexpr float kWomanLeftEdgeX = 69.0f;
 constexpr float kWomanStepIn = 49.0f;
 
 // The attendant who drags a cleft body away.
@@ -60,9 +48,6 @@ constexpr float kAttendantReachOffset = 49.0f;
 constexpr float kAttendantExitRight = 1310.0f;
 constexpr float kAttendantExitLeft = -350.0f;
 constexpr float kAttendantWalkSpeed = 125.0f;
-constexpr float kAttendantDragSpeed = 82.0f;
-constexpr float kAttendantGrabSeconds = 1.65f;
-constexpr float kAttendantSetSeconds = 1.05f;
 constexpr float kAttendantExitExtra = 0.22f;
 // Bodies in these x ranges are fetched from the right: [480, 742) and below 218.
 constexpr float kFromRightBandStart = 480.0f;
@@ -71,15 +56,15 @@ constexpr float kFromRightBelow = 218.0f;
 
 RemovalList EmptyRemovals() { return RemovalList{}; }
 
-void ClearDrop(GameState& g) {
-    g.dropPhase = 0;
+void ClearDrop(DuelState& g) {
+    g.dropPhase = kDropNone;
     g.dropX = g.dropY = 0.0f;
     g.dropVelX = g.dropVelY = 0.0f;
     g.splatLife = 0.0f;
     g.splatContact = 0;
 }
 
-void ResetClosing(GameState& g) {
+void ResetClosing(DuelState& g) {
     g.closing = ClosingPlan{};
     g.closingWomanOnRight = false;
     g.closingHasWinner = false;
@@ -87,7 +72,7 @@ void ResetClosing(GameState& g) {
 }
 
 // Plans the winner's turn, step and meeting with the woman.
-void PlanClosing(GameState& g, const Fighter& winner, const Fighter& loser) {
+void PlanClosing(DuelState& g, const Fighter& winner, const Fighter& loser) {
     const bool playerWon = IsPlayer(g, winner);
     ClosingPlan& plan = g.closing;
     g.closingHasWinner = true;
@@ -109,19 +94,19 @@ void PlanClosing(GameState& g, const Fighter& winner, const Fighter& loser) {
 
 }  // namespace
 
-void StartDuel(GameState& g, bool playSound) {
+void StartDuel(DuelState& g, bool playSound) {
     g.fightClock = 0.0;
     ResetClosing(g);
     g.removals = EmptyRemovals();
     g.cheer = 0;
     g.carafe[kPlayerIndex] = g.carafe[kCpuIndex] = 0;
-    g.caption = L"";
-    StopOneShots(g);
+    g.caption = kCaptionNone;
+    StopDuelOneShots(g);
     ResetGestures(g);
     ClearDrop(g);
     g.flyerTimer = kFlyerWaitAtStart;
     g.dropTime = kDropTimeBase + kDropTimeSpread * AmbientUniform(g);
-    g.cheerTimer = -(kCheerWaitBase + kCheerWaitSpread * AmbientUniform(g));
+    g.cheerTimer = -(kFirstCheerWaitBase + kFirstCheerWaitSpread * AmbientUniform(g));
     g.cheerOnRight = AmbientUniform(g) > kHalf;
     g.resultClock = 0.0f;
     g.hitSplash[kPlayerIndex] = g.hitSplash[kCpuIndex] = HitSplash{};
@@ -136,7 +121,7 @@ void StartDuel(GameState& g, bool playSound) {
     if (playSound) PlayDuelChannel(g, CueDuelStart);
 }
 
-void EndTest(GameState& g) {
+void EndTest(DuelState& g) {
     if (g.player.health > 0 && g.cpu.health > 0) return;
     g.duelCount += 1;
     if (g.player.health > 0)
@@ -163,7 +148,7 @@ void EndTest(GameState& g) {
     SIM_ASSERT(g.winCount + g.drawCount <= g.duelCount, "tally: wins and draws are duels");
 }
 
-void EnqueueRemoval(GameState& g, int who, float bodyX, float startTime) {
+void EnqueueRemoval(DuelState& g, int who, float bodyX, float startTime) {
     RemovalList& list = g.removals;
     SIM_ASSERT(list.count >= 0 && list.count < 2, "at most one removal per fighter");
     if (list.count < 0 || list.count >= 2) return;
@@ -187,7 +172,7 @@ void EnqueueRemoval(GameState& g, int who, float bodyX, float startTime) {
     list.endTime = e.endTime;
 }
 
-void StepResult(GameState& g, float dt) {
+void StepResult(DuelState& g, float dt) {
     g.resultClock = std::min(g.resultClock + dt, std::max(kResultClockFloorCap, ClosingLength(g) + kResultClockSlack));
     for (Fighter* f : {&g.player, &g.cpu}) {
         f->stateTime = std::min(f->stateTime + dt, f->stateDuration);
@@ -201,32 +186,34 @@ void StepResult(GameState& g, float dt) {
     }
 }
 
-float ClosingFallTime(const GameState& g) { return g.closingBeheading ? kFallTimeBeheading : kFallTime; }
+float ClosingFallTime(const DuelState& g) { return g.closingBeheading ? kFallTimeBeheading : kFallTime; }
 
-float ClosingTurnTime(const GameState& g) {
+float ClosingTurnTime(const ClosingPlan& plan) {
     // No turn when the woman already stands on the side the winner faces.
-    const bool womanAhead = (g.closing.meetX >= g.closing.womanX) == (g.closing.facing < 0);
+    const bool womanAhead = (plan.meetX >= plan.womanX) == (plan.facing < 0);
     return womanAhead ? 0.0f : kWomanTurnTime;
 }
 
-float ClosingApproach(const GameState& g) {
+float ClosingTurnTime(const DuelState& g) { return ClosingTurnTime(g.closing); }
+
+float ClosingApproach(const DuelState& g) {
     return g.closing.womanWalkTime + ClosingTurnTime(g) + g.closing.winnerWalkTime;
 }
 
-float ClosingEmbraceStart(const GameState& g) { return ClosingApproach(g) + ClosingFallTime(g); }
-float ClosingEmbraceEnd(const GameState& g) { return ClosingEmbraceStart(g) + kEmbraceSeconds; }
+float ClosingEmbraceStart(const DuelState& g) { return ClosingApproach(g) + ClosingFallTime(g); }
+float ClosingEmbraceEnd(const DuelState& g) { return ClosingEmbraceStart(g) + kEmbraceSeconds; }
 
-float ChoreographyEnd(const GameState& g) {
-    return ClosingEmbraceEnd(g) + ClosingApproach(g) + kWalkBackExtra + kChoreographyTail;
-}
+float ClosingWalkBackEnd(const DuelState& g) { return ClosingEmbraceEnd(g) + ClosingApproach(g) + kWalkBackExtra; }
 
-float HeadSceneStart(const GameState& g, int index) {
+float ChoreographyEnd(const DuelState& g) { return ClosingWalkBackEnd(g) + kChoreographyTail; }
+
+float HeadSceneStart(const DuelState& g, int index) {
     float start = g.closingHasWinner ? ChoreographyEnd(g) : kHeadSceneNoWinner;
     if (index == kCpuIndex && g.player.beheaded) start += kSecondHeadSceneDelay;
     return start;
 }
 
-float ClosingLength(const GameState& g) {
+float ClosingLength(const DuelState& g) {
     const float base = g.closingHasWinner ? ChoreographyEnd(g) : kClosingNoWinner;
     float length = std::max(base, g.removals.endTime);
     if (g.player.beheaded) length = std::max(length, HeadSceneStart(g, kPlayerIndex) + kHeadSceneSeconds);
@@ -236,6 +223,6 @@ float ClosingLength(const GameState& g) {
 
 float WomanEdgeX(bool onRight, float t) {
     float f = 1.0f;
-    if (t >= 0.0f) f = std::clamp(std::min(t, kWomanVisitSeconds - t), 0.0f, 1.0f);
+    if (t >= 0.0f) f = std::clamp(std::min(t, kCheerVisitSeconds - t), 0.0f, 1.0f);
     return onRight ? kWomanRightEdgeX - kWomanStepIn * f : kWomanLeftEdgeX + kWomanStepIn * f;
 }

@@ -3,7 +3,7 @@
 // changes.
 #pragma once
 
-#include "app/game_state.h"
+#include "sim/duel_state.h"
 
 // Free fighters may take a new command.
 inline bool IsFree(const Fighter& f) { return f.state == Idle || f.state == Walk || f.state == Parry; }
@@ -12,17 +12,17 @@ inline bool IsAttack(int32_t state) {
     return state == HeadStrike || state == BodyStrike || state == LegStrike || state == SpinStrike;
 }
 
-inline bool IsPlayer(const GameState& g, const Fighter& f) { return &f == &g.player; }
+inline bool IsPlayer(const DuelState& g, const Fighter& f) { return &f == &g.player; }
 
 // +1 for the player (always on the left, facing right), -1 for the CPU.
-inline float FacingSign(const GameState& g, const Fighter& f) { return IsPlayer(g, f) ? 1.0f : -1.0f; }
+inline float FacingSign(const DuelState& g, const Fighter& f) { return IsPlayer(g, f) ? 1.0f : -1.0f; }
 
-inline Fighter& Opponent(GameState& g, const Fighter& f) { return IsPlayer(g, f) ? g.cpu : g.player; }
-inline const Fighter& Opponent(const GameState& g, const Fighter& f) { return IsPlayer(g, f) ? g.cpu : g.player; }
+inline Fighter& Opponent(DuelState& g, const Fighter& f) { return IsPlayer(g, f) ? g.cpu : g.player; }
+inline const Fighter& Opponent(const DuelState& g, const Fighter& f) { return IsPlayer(g, f) ? g.cpu : g.player; }
 
 // Every state change starts the new state's clock afresh, spends the old swing
 // and puts the fighter back on the floor. Idle, Walk and Parry take duration 0.
-inline void EnterState(Fighter& f, int32_t state, float duration = 0.0f) {
+inline void EnterState(Fighter& f, FighterState state, float duration = 0.0f) {
     f.state = state;
     f.stateTime = 0.0f;
     f.stateDuration = duration;

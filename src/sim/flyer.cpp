@@ -3,17 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "audio/sound.h"
-#include "input/gestures.h"
 #include "sim/cues.h"
 #include "sim/fighter.h"
+#include "sim/gestures.h"
 #include "sim/move_table.h"
 #include "sim/scenery.h"
 #include "sim/step.h"
 
 namespace {
 
-constexpr float kPi = 3.14159f;
 constexpr float kDropReleasedTime = 9.5f;       // dropTime after the release: once per crossing
 constexpr float kDropBelowCreature = 12.0f;
 constexpr float kDropStartFallSpeed = 30.0f;
@@ -23,17 +21,15 @@ constexpr float kDropReach = 24.0f;              // horizontal distance to a fig
 constexpr float kDropAboveHead = 9.0f;
 constexpr float kDropBelowHead = 32.0f;
 constexpr float kDropFloorY = 439.0f;
-constexpr float kSplatLifetime = 5.0f;
 constexpr float kSplatTripZone = 17.0f;
 constexpr float kSplatClearDistance = 21.0f;
-constexpr float kSplatteredSeconds = 2.0f;
 constexpr float kHeadMarkStandingY = 256.0f;
 constexpr float kHeadSink = 52.0f;
 
 int ContactBit(int index) { return 1 << index; }
 
 // The falling drop: strikes at most one fighter, player first, or lands.
-void AdvanceFallingDrop(GameState& g, float dt) {
+void AdvanceFallingDrop(DuelState& g, float dt) {
     g.dropX += g.dropVelX * dt;
     g.dropVelY += kDropGravity * dt;
     g.dropY += g.dropVelY * dt;
@@ -47,21 +43,21 @@ void AdvanceFallingDrop(GameState& g, float dt) {
             g.walkTargetX = f->x;
             ResetGestures(g);
         }
-        g.dropPhase = 0;
+        g.dropPhase = kDropNone;
         return;
     }
     if (g.dropY >= kDropFloorY) {
-        g.dropPhase = 2;
+        g.dropPhase = kDropSplat;
         g.dropY = kDropFloorY;
         g.splatLife = kSplatLifetime;
     }
 }
 
 // The splat on the floor trips a fighter that walks across it.
-void AdvanceSplat(GameState& g, float dt, float oldPlayerX, float oldCpuX) {
+void AdvanceSplat(DuelState& g, float dt, float oldPlayerX, float oldCpuX) {
     g.splatLife -= dt;
     if (g.splatLife <= 0.0f) {
-        g.dropPhase = 0;
+        g.dropPhase = kDropNone;
         return;
     }
     for (int index : {kPlayerIndex, kCpuIndex}) {
@@ -88,12 +84,12 @@ float HeadMarkY(const Fighter& f) {
     float y = kHeadMarkStandingY - f.lift;
     if (f.state == Duck || f.state == Roll) {
         const float p = std::fmin(std::fmax(f.stateTime / f.stateDuration, 0.0f), 1.0f);
-        y += kHeadSink * std::sin(kPi * p);
+        y += kHeadSink * std::sin(kFlightPi * p);
     }
     return y;
 }
 
-void StepFlyer(GameState& g, float dt, float oldPlayerX, float oldCpuX) {
+void StepFlyer(DuelState& g, float dt, float oldPlayerX, float oldCpuX) {
     if (g.flyerTimer >= g.dropTime && g.dropTime <= kFlyerCrossingSeconds) {
         g.dropTime = kDropReleasedTime;
         const float r = g.flyerTimer / kFlyerCrossingSeconds;
@@ -101,9 +97,9 @@ void StepFlyer(GameState& g, float dt, float oldPlayerX, float oldCpuX) {
         g.dropY = FlyerY(r, g.flyerTimer) + kDropBelowCreature;
         g.dropVelY = kDropStartFallSpeed;
         g.dropVelX = g.flyerHeadingRight ? kDropStartDrift : -kDropStartDrift;
-        g.dropPhase = 1;
+        g.dropPhase = kDropFalling;
         g.splatContact = 0;
     }
-    if (g.dropPhase == 1) AdvanceFallingDrop(g, dt);
-    if (g.dropPhase == 2) AdvanceSplat(g, dt, oldPlayerX, oldCpuX);
+    if (g.dropPhase == kDropFalling) AdvanceFallingDrop(g, dt);
+    if (g.dropPhase == kDropSplat) AdvanceSplat(g, dt, oldPlayerX, oldCpuX);
 }

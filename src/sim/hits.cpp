@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
-#include "audio/sound.h"
 #include "sim/cues.h"
 #include "sim/fighter.h"
 #include "sim/move_table.h"
-
-const wchar_t* const kCaptionParried = L"PARIERT";
-const wchar_t* const kCaptionGuardBroken = L"DECKUNG GEBROCHEN";
-const wchar_t* const kCaptionHit = L"TREFFER";
 
 namespace {
 
@@ -41,7 +36,6 @@ constexpr float kHeadLaunchSpeedY = -153.0f;  // upward
 constexpr int32_t kBodyDamage = 18;
 constexpr int32_t kLegDamage = 14;
 constexpr int32_t kCarafeCapacity = 100;
-constexpr int32_t kCheerMax = 100;
 constexpr int32_t kCheerForHit = 16;
 constexpr int32_t kCheerForKill = 40;
 constexpr int32_t kCheerForParry = 5;
@@ -71,7 +65,7 @@ bool DefenderImmune(const Fighter& defender, int32_t attack) {
 
 }  // namespace
 
-int32_t HitTest(GameState& g, Fighter& attacker, const Fighter& defender, StepSounds& sounds) {
+int32_t HitTest(DuelState& g, Fighter& attacker, const Fighter& defender, StepSounds& sounds) {
     if (!IsAttack(attacker.state) || attacker.hitLanded) return 0;
     const int32_t frame = ActionFrame(attacker);
     const MoveSpec move = MoveSpecFor(attacker.state);
@@ -87,7 +81,7 @@ int32_t HitTest(GameState& g, Fighter& attacker, const Fighter& defender, StepSo
     return attacker.state;
 }
 
-void ApplyHit(GameState& g, StepSounds& sounds, int32_t type, Fighter& defender) {
+void ApplyHit(DuelState& g, StepSounds& sounds, int32_t type, Fighter& defender) {
     if (type == 0) return;
     const bool onPlayer = IsPlayer(g, defender);
     float heightCode;
@@ -141,7 +135,7 @@ void ApplyHit(GameState& g, StepSounds& sounds, int32_t type, Fighter& defender)
     g.captionTimer = kCaptionSeconds;
 }
 
-void ResolveHits(GameState& g) {
+void ResolveHits(DuelState& g) {
     StepSounds sounds;
     const int32_t onCpu = HitTest(g, g.player, g.cpu, sounds);
     const int32_t onPlayer = HitTest(g, g.cpu, g.player, sounds);

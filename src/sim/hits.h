@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "sim/duel_state.h"
 
 // The sounds one step's hits ask for; each plays at most once, after both outcomes.
 struct StepSounds {
@@ -15,15 +15,13 @@ struct StepSounds {
 };
 
 constexpr float kCaptionSeconds = 0.42f;
-extern const wchar_t* const kCaptionParried;      // L"PARIERT"
-extern const wchar_t* const kCaptionGuardBroken;  // L"DECKUNG GEBROCHEN"
-extern const wchar_t* const kCaptionHit;          // L"TREFFER"
+constexpr int32_t kCheerMax = 100;
 
 // The attack type (HeadStrike, BodyStrike, LegStrike, SpinStrike) that strikes
 // the defender in this step, or 0. Spends the swing and requests its sound.
-int32_t HitTest(GameState& g, Fighter& attacker, const Fighter& defender, StepSounds& sounds);
+int32_t HitTest(DuelState& g, Fighter& attacker, const Fighter& defender, StepSounds& sounds);
 // Applies a strike of `type` (0: nothing) to the defender; the attacker is the other fighter.
-void ApplyHit(GameState& g, StepSounds& sounds, int32_t type, Fighter& defender);
+void ApplyHit(DuelState& g, StepSounds& sounds, int32_t type, Fighter& defender);
 // The hit phase of a Duel step: both tests, both outcomes (on the CPU first),
 // then the swing, clash and impact sounds in that order.
-void ResolveHits(GameState& g);
+void ResolveHits(DuelState& g);

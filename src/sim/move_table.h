@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "sim/duel_state.h"
 
 struct MoveSpec {
     float duration;           // s; becomes stateDuration

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shared/canvas.h"
 #include "sim/fighter.h"
 #include "sim/move_table.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kWalkCycleLength = 76.0f;   // units per walk cycle
 constexpr float kArrivedDistance = 0.01f;   // closer than this to the target counts as there
 constexpr float kPaceBase = 0.85f;          // pace swells between 0.7 and 1.0 of the speed
@@ -16,7 +16,7 @@ constexpr float kPaceSwing = 0.15f;
 
 constexpr float kJumpDistance = 98.0f;
 constexpr float kRollDistance = 112.0f;
-constexpr float kJumpLiftFactor = 368.0f;   // 368 e (1 - e) peaks at 92
+constexpr float kJumpLiftFactor = 4.0f * kJumpPeakLift;  // 368 e (1 - e) peaks at 92
 constexpr float kJumpMoveStart = 0.33333334f;
 constexpr float kJumpMoveEnd = 0.7916667f;
 constexpr float kRollMoveStart = 0.12f;
@@ -45,7 +45,7 @@ float Smoothstep(float e) { return e * e * (3.0f - 2.0f * e); }
 
 }  // namespace
 
-float ClampFighterX(const GameState& g, const Fighter& f, float x) {
+float ClampFighterX(const DuelState& g, const Fighter& f, float x) {
     if (IsPlayer(g, f)) {
         const float upper = std::max(g.cpu.x - kMinFighterGap, kFighterMinX);
         if (x > upper) return upper;
@@ -58,7 +58,7 @@ float ClampFighterX(const GameState& g, const Fighter& f, float x) {
     return x;
 }
 
-void WalkToward(GameState& g, Fighter& f, float targetX, float speed, float dt) {
+void WalkToward(DuelState& g, Fighter& f, float targetX, float speed, float dt) {
     const float target = ClampFighterX(g, f, targetX);
     const float diff = target - f.x;
     if (std::fabs(diff) < kArrivedDistance) {
@@ -73,7 +73,7 @@ void WalkToward(GameState& g, Fighter& f, float targetX, float speed, float dt) 
     f.walkPhase = std::fmod(f.walkPhase + 1.0f + move * FacingSign(g, f) / kWalkCycleLength, 1.0f);
 }
 
-void StartEvasion(GameState& g, Fighter& f, int32_t state, int direction) {
+void StartEvasion(DuelState& g, Fighter& f, FighterState state, int direction) {
     if (!IsFree(f) || IsSplattered(f)) return;
     const float duration = state == Jump ? kJumpDuration : state == Roll ? kRollDuration : kDuckDuration;
     f.moveStartX = f.x;
@@ -85,7 +85,7 @@ void StartEvasion(GameState& g, Fighter& f, int32_t state, int direction) {
     if (IsPlayer(g, f)) g.walkTargetX = f.x;
 }
 
-void AdvanceJumpOrRoll(GameState& g, Fighter& f) {
+void AdvanceJumpOrRoll(DuelState& g, Fighter& f) {
     const bool jump = f.state == Jump;
     const float p = std::clamp(f.stateTime / f.stateDuration, 0.0f, 1.0f);
     const float a = jump ? kJumpMoveStart : kRollMoveStart;
@@ -116,7 +116,7 @@ void AdvanceJumpOrRoll(GameState& g, Fighter& f) {
     if (IsPlayer(g, f)) g.walkTargetX = f.x;
 }
 
-void AdvanceShove(GameState& g, Fighter& f) {
+void AdvanceShove(DuelState& g, Fighter& f) {
     const float p = std::clamp(f.stateTime / f.stateDuration, 0.0f, 1.0f);
     const float newX = ClampFighterX(g, f, f.moveStartX + f.moveDistance * Smoothstep(p));
     f.walkPhase = std::fmod(f.walkPhase + 1.0f + (newX - f.x) * FacingSign(g, f) / kWalkCycleLength, 1.0f);
@@ -125,7 +125,7 @@ void AdvanceShove(GameState& g, Fighter& f) {
     if (f.stateTime >= f.stateDuration) EnterState(f, Idle);
 }
 
-void MovePlayer(GameState& g, float dt) {
+void MovePlayer(DuelState& g, float dt) {
     Fighter& player = g.player;
     if (g.gestures.parryHeld && !IsSplattered(player)) {
         if (player.state != Parry) EnterState(player, Parry);

@@ -2,22 +2,21 @@
 
 #include <cmath>
 
-#include "input/gestures.h"
 #include "sim/cpu.h"
 #include "sim/duel.h"
 #include "sim/fighter.h"
+#include "sim/gestures.h"
 #include "sim/hits.h"
+#include "sim/invariants.h"
 #include "sim/movement.h"
 #include "sim/scenery.h"
-#include "sim/sim_assert.h"
 
 namespace {
 
-constexpr float kAmbientWrap = 3600.0f;
 constexpr float kSplatteredJumpPace = 0.32f;  // a splattered jump runs in slow motion
 
 // Each fighter's state clock, its jump, roll or shove, and the end of a timed action.
-void AdvanceFighter(GameState& g, Fighter& f, float dt) {
+void AdvanceFighter(DuelState& g, Fighter& f, float dt) {
     f.stateTime += (IsSplattered(f) && f.state == Jump) ? kSplatteredJumpPace * dt : dt;
     if (f.state == Jump || f.state == Roll) AdvanceJumpOrRoll(g, f);
     if (f.state == Shoved)
@@ -26,17 +25,7 @@ void AdvanceFighter(GameState& g, Fighter& f, float dt) {
         EnterState(f, Idle);
 }
 
-void CheckDuelInvariants(const GameState& g) {
-    SIM_ASSERT(g.player.x >= kFighterMinX && g.cpu.x <= kFighterMaxX, "fighters stay inside the arena");
-    SIM_ASSERT(g.cpu.x - g.player.x >= kMinFighterGap - 0.01f, "the CPU stands at least 54 right of the player");
-    SIM_ASSERT(g.player.health >= 0 && g.player.health <= kFullHealth, "player health within 0..100");
-    SIM_ASSERT(g.cpu.health >= 0 && g.cpu.health <= kFullHealth, "CPU health within 0..100");
-    SIM_ASSERT(g.gestures.parryHeld == (g.gestures.parryTime > 0.0f), "the parry is held exactly while its time lasts");
-    SIM_ASSERT(g.cpuLevelIndex >= 0 && g.cpuLevelIndex < kCpuLevelCount, "CPU level is a menu level");
-    (void)g;
-}
-
-void StepDuel(GameState& g, float dt) {
+void StepDuel(DuelState& g, float dt) {
     g.fightClock += static_cast<double>(dt);
     g.captionTimer -= dt;
     g.cpuDecisionTimer -= dt;
@@ -55,12 +44,12 @@ void StepDuel(GameState& g, float dt) {
     StepFlyer(g, dt, oldPlayerX, oldCpuX);
     ResolveHits(g);
     EndTest(g);
-    CheckDuelInvariants(g);
+    AssertStepInvariants(g);
 }
 
 }  // namespace
 
-void StepSimulation(GameState& g, float dt) {
+void StepSimulation(DuelState& g, float dt) {
     if (g.phase == Pause) return;
     g.ambientClock = std::fmod(g.ambientClock + dt, kAmbientWrap);
     if (g.phase == Title) return;

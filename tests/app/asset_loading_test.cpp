@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/asset_loading.h"
-#include "app/image_tables.h"
+#include "shared/image_tables.h"
 #include "png_fixture.h"
 #include "platform/gdiplus.h"
 #include "platform/testing/headless.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/back_buffer.h"
-#include "app/image_tables.h"
+#include "shared/image_tables.h"
 #include "platform/gdi.h"
 #include "platform/testing/headless.h"
 #include "platform/res.h"

@@ -30,7 +30,6 @@ HWND DuelWindow() {
 class DuelThroughWindow : public ::testing::Test {
 protected:
     HWND w = nullptr;
-    int headStrikeStarts = 0;
 
     void SetUp() override {
         g_nowNs = 1'000'000'000;
@@ -46,18 +45,17 @@ protected:
         g_game.cpuRng.seed(4242);
         StartDuel(g_game, false);
         g_game.phase = Title;
-        SetCueListener(
-            [](void* self, int channel, bool) {
-                if (channel == CuePlayerStrike) ++static_cast<DuelThroughWindow*>(self)->headStrikeStarts;
-            },
-            this);
+        // The sounds really play: the strike cue's channel shows each start.
+        OpenSoundChannels(g_game);
         Send(WM_SETFOCUS);
     }
     void TearDown() override {
-        SetCueListener(nullptr, nullptr);
         if (w) Send(WM_KILLFOCUS);
+        CloseSoundChannels(g_game);
         PlatformSetClock(nullptr);
     }
+    // The player's strike cue has three recordings taking turns: each start moves the turn on by one.
+    const SoundChannel& StrikeChannel() const { return g_game.sound[CuePlayerStrike]; }
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return MainWindowProc(w, message, wParam, lParam); }
 
     // One frame: 16 ms pass and the frame timer fires.
@@ -121,6 +119,7 @@ TEST_F(DuelThroughWindow, TitleClickDuelsResultsAndTheNextDuelKeepTheTally) {
     LeftClick();
     ASSERT_EQ(g_game.phase, Duel);
     EXPECT_TRUE(g_game.timerActive);
+    ASSERT_EQ(StrikeChannel().count, 3) << "the strike cue's recordings were not prepared";
 
     int wins = 0, draws = 0;
     // Duel 1: walk up with raw motion, then head strikes by middle click.
@@ -131,11 +130,12 @@ TEST_F(DuelThroughWindow, TitleClickDuelsResultsAndTheNextDuelKeepTheTally) {
         if (gap > 86.0f) {
             RawPacket(6, 0);
         } else if (free && frame % 8 == 0) {
-            const int before = headStrikeStarts;
+            const int before = StrikeChannel().next;
             MiddleClick();
             ++clicksOnAFreePlayer;
             if (g_game.phase == Duel && g_game.player.state == HeadStrike && g_game.player.stateTime < 0.05f) {
-                EXPECT_EQ(headStrikeStarts, before + 1) << "one head strike per click, echo or not";
+                EXPECT_EQ(StrikeChannel().next, (before + 1) % StrikeChannel().count)
+                    << "one head strike per click, echo or not";
             }
         }
         Frame();

@@ -47,7 +47,7 @@ class WindowProcTest : public ::testing::Test {
         PlatformSetClock(nullptr);
     }
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return MainWindowProc(w, message, wParam, lParam); }
-    void Activate(int32_t phase) {
+    void Activate(GamePhase phase) {
         if (phase == Duel) StartDuel(g_game, false);  // fighters where a duel puts them (each step checks that)
         g_game.phase = phase;
         Send(WM_SETFOCUS);
@@ -113,7 +113,7 @@ TEST_F(WindowProcTest, KeysActOncePerPress) {
 
 TEST_F(WindowProcTest, EscAndLeftClickPauseAndResume) {
     struct Case {
-        int32_t from;
+        GamePhase from;
         UINT resumeWith;
     };
     for (const Case c : {Case{Duel, WM_KEYDOWN}, Case{Duel, WM_LBUTTONDOWN}, Case{Result, WM_KEYDOWN},
@@ -139,7 +139,7 @@ TEST_F(WindowProcTest, EscInTitleOnlyStopsTheWalk) {
 }
 
 TEST_F(WindowProcTest, RightAndMiddleClicksOutsideADuelDoNothing) {
-    for (int32_t phase : {Title, Pause, Result}) {
+    for (GamePhase phase : {Title, Pause, Result}) {
         Activate(phase);
         Send(WM_RBUTTONDOWN, MK_RBUTTON);
         Send(WM_MBUTTONDOWN, MK_MBUTTON);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/image_tables.h"
+#include "shared/image_tables.h"
 #include "assetgen/fighters/closing_tables.h"
 #include "support/asset_files.h"
 
@@ -211,7 +211,7 @@ TEST(FighterAssets, FiguresKeepClearOfTheirCellEdges) {
                            {6, 1, true},   {8, 1, true}, {13, 1, false}};
     for (int f = 0; f < kFighters; ++f)
         for (const Case& c : kCases) {
-            Picture p = Load(SheetFile(f, c.sheet));
+            Picture p = kztest::LoadPicture(SheetFile(f, c.sheet));
             ASSERT_TRUE(p);
             for (int cell = 0; cell < kCells; ++cell) {
                 const Cell box = SheetCell(f, c.sheet, cell);

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/image_tables.h"
+#include "shared/image_tables.h"
 #include "render/closing.h"
 #include "render/scene.h"
 #include "support/asset_files.h"
@@ -147,7 +147,7 @@ TEST(WorldAssets, RavenBeaksLieOnTheAnchorTable) {
 TEST(WorldAssets, RavenAndEyeReadAgainstTheStone) {
     constexpr double kMinRavenBrightness = 52;
     constexpr double kMinEyeCover = 0.45;
-    Picture raven = Load("raven.png");
+    Picture raven = kztest::LoadPicture("raven.png");
     ASSERT_TRUE(raven);
     for (int cell = 0; cell < kRavenCellCount; ++cell) {
         double sum = 0;
@@ -164,7 +164,7 @@ TEST(WorldAssets, RavenAndEyeReadAgainstTheStone) {
         ASSERT_GT(count, 0) << "raven cell " << cell;
         EXPECT_GE(sum / count, kMinRavenBrightness) << "raven cell " << cell;
     }
-    Picture eye = Load("eye.png");
+    Picture eye = kztest::LoadPicture("eye.png");
     ASSERT_TRUE(eye);
     const int size = cairo_image_surface_get_width(eye.get());
     int covered = 0;

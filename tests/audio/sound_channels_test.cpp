@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_state.h"
 #include "audio/sound.h"
 #include "audio/test_wav.h"
 #include "platform/testing/headless.h"
@@ -162,17 +163,17 @@ TEST_F(SoundChannels, VariantsTakeTurnsAndACueRestartsItself) {
 TEST_F(SoundChannels, AFighterCueCutsOnlyThatFightersOtherVoices) {
     OpenActive();
     PlayChannel(g, CueSwing);
-    PlayFighterCue(g, CuePlayerHurt, g.player);
-    PlayFighterCue(g, CuePlayerHurt, g.cpu);
+    PlayFighterCue(g, CuePlayerHurt, kPlayerIndex);
+    PlayFighterCue(g, CuePlayerHurt, kCpuIndex);
     EXPECT_TRUE(Sounding(CuePlayerHurt));
     EXPECT_TRUE(Sounding(CueCpuHurt));
 
-    PlayFighterCue(g, CuePlayerDeath, g.player);
+    PlayFighterCue(g, CuePlayerDeath, kPlayerIndex);
     EXPECT_FALSE(Sounding(CuePlayerHurt));
     EXPECT_TRUE(Sounding(CuePlayerDeath));
     EXPECT_TRUE(Sounding(CueCpuHurt));
 
-    PlayFighterCue(g, CuePlayerStrike, g.cpu);
+    PlayFighterCue(g, CuePlayerStrike, kCpuIndex);
     EXPECT_TRUE(Sounding(CueCpuStrike));
     EXPECT_FALSE(Sounding(CueCpuHurt));
     EXPECT_TRUE(Sounding(CuePlayerDeath));
@@ -180,7 +181,7 @@ TEST_F(SoundChannels, AFighterCueCutsOnlyThatFightersOtherVoices) {
     EXPECT_TRUE(Sounding(CueSwing)) << "the shared cues are no fighter's voice";
 
     // A fighter's own cue again restarts with its next recording.
-    PlayFighterCue(g, CuePlayerDeath, g.player);
+    PlayFighterCue(g, CuePlayerDeath, kPlayerIndex);
     EXPECT_EQ(Playing(CuePlayerDeath), 1);
 }
 
@@ -190,14 +191,14 @@ TEST_F(SoundChannels, MuteStopsOneShotsAndPausesLoopsThenResumesThemWhereTheySto
     EXPECT_TRUE(Sounding(CueMusic));
     EXPECT_EQ(Mix(100)[99], 100 + kMusicScale * 100);
     PlayChannel(g, CueSwing);
-    PlayFighterCue(g, CuePlayerStrike, g.player);
+    PlayFighterCue(g, CuePlayerStrike, kPlayerIndex);
 
     PressM();
     EXPECT_FALSE(Sounding(CueSwing));
     EXPECT_FALSE(Sounding(CuePlayerStrike));
     EXPECT_TRUE(Sounding(CueAmbience)) << "paused, not reset";
     PlayChannel(g, CueParry);
-    PlayFighterCue(g, CuePlayerHurt, g.player);
+    PlayFighterCue(g, CuePlayerHurt, kPlayerIndex);
     EXPECT_FALSE(Sounding(CueParry));
     EXPECT_FALSE(Sounding(CuePlayerHurt));
     EXPECT_EQ(Mix(200), std::vector<int16_t>(200, 0));
@@ -245,8 +246,8 @@ TEST_F(SoundChannels, InactivityPausesEverythingAndActivityResumesWhereItStopped
 TEST_F(SoundChannels, StoppingOneShotsForANewDuelKeepsTheLoops) {
     OpenActive();
     for (int i : {CueSwing, CueParry, CueHit, CueDuelStart}) PlayChannel(g, i);
-    PlayFighterCue(g, CuePlayerDeath, g.player);
-    PlayFighterCue(g, CuePlayerStrike, g.cpu);
+    PlayFighterCue(g, CuePlayerDeath, kPlayerIndex);
+    PlayFighterCue(g, CuePlayerStrike, kCpuIndex);
     Mix(50);
     StopOneShots(g);
     for (int i = 0; i < kSoundChannelCount; ++i)
@@ -264,7 +265,7 @@ TEST_F(SoundChannels, WithoutAudioEverythingStaysSilentAndHarmless) {
         EXPECT_EQ(c.count, 0);
     }
     for (int i = 0; i < kSoundChannelCount; ++i) PlayChannel(g, i);
-    PlayFighterCue(g, CuePlayerDeath, g.cpu);
+    PlayFighterCue(g, CuePlayerDeath, kCpuIndex);
     StopOneShots(g);
     SetAudioPaused(g, true);
     for (int i = 0; i < kSoundChannelCount; ++i) EXPECT_FALSE(Sounding(i));

@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "arena/arena.h"
-#include "input/gestures.h"
+#include "input/raw_mouse.h"
 #include "platform/testing/headless.h"
 #include "platform/win.h"
 #include "sim/duel.h"
+#include "sim/gestures.h"
 #include "sim/step.h"
 
 namespace {
@@ -27,8 +28,8 @@ namespace {
 constexpr UINT kError = static_cast<UINT>(-1);
 constexpr UINT RID_HEADER_COMMAND = 0x10000005;
 
-int64_t g_now = 0;
-int64_t FuzzClock() { return g_now; }
+int64_t g_now = 0;  // ns; the packets carry it as their time
+uint64_t NowMs() { return static_cast<uint64_t>(g_now / 1'000'000); }
 
 void Require(bool ok, const char* what) {
     if (!ok) {
@@ -64,7 +65,7 @@ void ReadBack(HRAWINPUT handle, const std::vector<uint8_t>& packet, uint8_t how)
             "an unknown command is refused");
 }
 
-void CheckState(const GameState& g) {
+void CheckState(const DuelState& g) {
     std::vector<std::string> broken;
     CheckInvariants(g, broken);
     for (const std::string& b : broken) std::fprintf(stderr, "broken: %s\n", b.c_str());
@@ -76,12 +77,11 @@ void CheckState(const GameState& g) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool once = [] {
         PlatformUseHeadless();
-        PlatformSetClock(FuzzClock);
         return true;
     }();
     (void)once;
     g_now = 1'000'000'000;
-    auto g = std::make_unique<GameState>();
+    auto g = std::make_unique<DuelState>();
     g->ambientRng.seed(1);
     g->cpuRng.seed(2);
     StartDuel(*g, false);
@@ -103,11 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (bogus != handle)
                 Require(GetRawInputData(bogus, RID_INPUT, nullptr, &bytes, sizeof(RAWINPUTHEADER)) == kError,
                         "a forged handle is refused");
-            HandleRawMouse(*g, bogus);
+            HandleRawMouse(*g, bogus, NowMs());
         } else {
             ReadBack(handle, packet, how);
         }
-        HandleRawMouse(*g, handle);
+        HandleRawMouse(*g, handle, NowMs());
         CheckState(*g);
         for (int step = 0; step < (how & 7); ++step) {
             g_now += 1'000'000'000 / 120;

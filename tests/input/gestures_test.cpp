@@ -1,31 +1,28 @@
 #include <cmath>
 
-#include "audio/sound.h"
-#include "input/gestures.h"
+#include "input/raw_mouse.h"
 #include "platform/testing/headless.h"
 #include "platform/win.h"
+#include "sim/cues.h"
 #include "sim/duel_fixture.h"
 #include "sim/fighter.h"
+#include "sim/gestures.h"
 
 namespace {
 
+// The time the events carry, ms.
 int64_t g_nowMs = 0;
-int64_t TestClock() { return g_nowMs * 1000000; }
+uint64_t Now() { return static_cast<uint64_t>(g_nowMs); }
 
 class Gestures : public DuelTest {
 public:
     void SetUp() override {
         DuelTest::SetUp();
         g_nowMs = 1000000;
-        PlatformSetClock(&TestClock);
         QuietCpu();
         QuietSky();
     }
-    void TearDown() override {
-        PlatformSetClock(nullptr);
-        DuelTest::TearDown();
-    }
-    // Simulated time passes: steps of 1/120 s, the tick clock along with them.
+    // Simulated time passes: steps of 1/120 s, the event time along with them.
     void Wait(float seconds) {
         const int steps = static_cast<int>(std::lround(seconds * 120.0f));
         for (int i = 0; i < steps; ++i) {
@@ -50,40 +47,40 @@ public:
 TEST_F(Gestures, MiddleClickCountsOnceArrivingOnBothPathsInEitherOrder) {
     for (bool rawFirst : {true, false}) {
         SetUp();
-        MouseButtonEvent(*g, kButtonMiddle, true, rawFirst);
+        MouseButtonEvent(*g, kButtonMiddle, true, rawFirst, Now());
         g_nowMs += 139;
-        MouseButtonEvent(*g, kButtonMiddle, true, !rawFirst);  // the echo
+        MouseButtonEvent(*g, kButtonMiddle, true, !rawFirst, Now());  // the echo
         EXPECT_EQ(g->player.state, HeadStrike);
         EXPECT_EQ(StrikeStarts(), 1);
         EXPECT_EQ(g->gestures.heldButtons, kButtonMiddle);
         g_nowMs += 50;
-        MouseButtonEvent(*g, kButtonMiddle, false, !rawFirst);
+        MouseButtonEvent(*g, kButtonMiddle, false, !rawFirst, Now());
         g_nowMs += 20;
-        MouseButtonEvent(*g, kButtonMiddle, false, rawFirst);  // the echo
+        MouseButtonEvent(*g, kButtonMiddle, false, rawFirst, Now());  // the echo
         EXPECT_EQ(g->gestures.heldButtons, 0);
         for (const MiddleEcho& e : g->gestures.echoRing) EXPECT_FALSE(e.live);
 
         // A later second click on one path alone is a click of its own.
         EnterState(g->player, Idle);
         g_nowMs += 500;
-        MouseButtonEvent(*g, kButtonMiddle, true, rawFirst);
+        MouseButtonEvent(*g, kButtonMiddle, true, rawFirst, Now());
         EXPECT_EQ(StrikeStarts(), 2);
-        MouseButtonEvent(*g, kButtonMiddle, false, rawFirst);
+        MouseButtonEvent(*g, kButtonMiddle, false, rawFirst, Now());
         TearDown();
     }
 }
 
 TEST_F(Gestures, CopiesFurtherApartThanTheEchoWindowAreTwoEvents) {
-    MouseButtonEvent(*g, kButtonMiddle, true, true);
+    MouseButtonEvent(*g, kButtonMiddle, true, true, Now());
     g_nowMs += 140;
-    MouseButtonEvent(*g, kButtonMiddle, true, false);  // too late for an echo: a press of a held button
+    MouseButtonEvent(*g, kButtonMiddle, true, false, Now());  // too late for an echo: a press of a held button
     int live = 0;
     for (const MiddleEcho& e : g->gestures.echoRing) live += e.live;
     EXPECT_EQ(live, 2);
     EXPECT_EQ(StrikeStarts(), 1);
     // The same path twice is never an echo.
-    MouseButtonEvent(*g, kButtonMiddle, false, false);
-    MouseButtonEvent(*g, kButtonMiddle, false, false);
+    MouseButtonEvent(*g, kButtonMiddle, false, false, Now());
+    MouseButtonEvent(*g, kButtonMiddle, false, false, Now());
     EXPECT_EQ(g->gestures.echoNext, 4);
 }
 
@@ -121,17 +118,17 @@ TEST_F(Gestures, ChordWindowTellsStrikesFromTheSpin) {
             lastState = p.state;
             lastTime = p.stateTime;
         };
-        MouseButtonEvent(*g, first, true, false);
+        MouseButtonEvent(*g, first, true, false, Now());
         observe();
         bool released = false, secondPressed = c.secondButton <= 0;
         while (now < 1.0f) {
             if (!secondPressed && now >= c.secondAfter - 1e-4f) {
-                MouseButtonEvent(*g, c.secondButton, true, false);
+                MouseButtonEvent(*g, c.secondButton, true, false, Now());
                 secondPressed = true;
             }
             if (!released && now >= c.releaseAfter - 1e-4f) {
-                MouseButtonEvent(*g, first, false, false);
-                if (c.secondButton > 0) MouseButtonEvent(*g, c.secondButton, false, false);
+                MouseButtonEvent(*g, first, false, false, Now());
+                if (c.secondButton > 0) MouseButtonEvent(*g, c.secondButton, false, false, Now());
                 released = true;
             }
             observe();
@@ -150,13 +147,13 @@ TEST_F(Gestures, ChordWindowTellsStrikesFromTheSpin) {
 }
 
 TEST_F(Gestures, TheStrikeThatStartedIsTheOneAskedFor) {
-    MouseButtonEvent(*g, kButtonLeft, true, false);
+    MouseButtonEvent(*g, kButtonLeft, true, false, Now());
     Wait(0.05f);
-    MouseButtonEvent(*g, kButtonRight, true, false);
+    MouseButtonEvent(*g, kButtonRight, true, false, Now());
     EXPECT_EQ(g->player.state, SpinStrike);
     EXPECT_FLOAT_EQ(g->player.stateDuration, 0.785f);
-    MouseButtonEvent(*g, kButtonLeft, false, false);
-    MouseButtonEvent(*g, kButtonRight, false, false);
+    MouseButtonEvent(*g, kButtonLeft, false, false, Now());
+    MouseButtonEvent(*g, kButtonRight, false, false, Now());
     EXPECT_EQ(g->player.state, SpinStrike);
 }
 
@@ -169,7 +166,7 @@ TEST_F(Gestures, HeadStrikePressedLateInAnActionIsBufferedBriefly) {
         SetUp();
         Swing(g->player, BodyStrike, 0.6f, 0.6f - c.leftOfAction);
         g->player.hitLanded = g->player.swingSounded = true;
-        MouseButtonEvent(*g, kButtonMiddle, true, false);
+        MouseButtonEvent(*g, kButtonMiddle, true, false, Now());
         EXPECT_EQ(g->gestures.bufferedHeadStrike > 0.0f, c.performed);
         bool started = false;
         for (int i = 0; i < 60 && !started; ++i) {
@@ -192,8 +189,8 @@ TEST_F(Gestures, WheelParriesOnlyAFreePlayerAndBlocksStrikesWhileHeld) {
     WheelParry(*g);
     EXPECT_EQ(g->player.state, Parry);
     EXPECT_FLOAT_EQ(g->gestures.parryTime, 0.65f);
-    MouseButtonEvent(*g, kButtonLeft, true, false);
-    MouseButtonEvent(*g, kButtonLeft, false, false);
+    MouseButtonEvent(*g, kButtonLeft, true, false, Now());
+    MouseButtonEvent(*g, kButtonLeft, false, false, Now());
     EXPECT_EQ(g->player.state, Parry);  // refused while the parry is held
     Wait(0.6f);
     EXPECT_EQ(g->player.state, Parry);
@@ -202,7 +199,7 @@ TEST_F(Gestures, WheelParriesOnlyAFreePlayerAndBlocksStrikesWhileHeld) {
 
     // A head strike cuts a parry short.
     WheelParry(*g);
-    MouseButtonEvent(*g, kButtonMiddle, true, false);
+    MouseButtonEvent(*g, kButtonMiddle, true, false, Now());
     EXPECT_EQ(g->player.state, HeadStrike);
     EXPECT_FALSE(g->gestures.parryHeld);
 }
@@ -269,7 +266,7 @@ TEST_F(Gestures, StrikeRequestStopsTheWalkAtOnce) {
     Move(10, 0, 4);
     ASSERT_EQ(g->player.state, Walk);
     Swing(g->player, LegStrike, 0.58f, 0.1f);  // busy: the request is refused...
-    MouseButtonEvent(*g, kButtonMiddle, true, false);
+    MouseButtonEvent(*g, kButtonMiddle, true, false, Now());
     EXPECT_EQ(g->walkTargetX, g->player.x);     // ...but the walk stops all the same
 }
 
@@ -286,33 +283,33 @@ RAWINPUT MousePacket(USHORT flags, LONG x, LONG y, USHORT buttons = 0) {
 
 TEST_F(Gestures, RawPacketsRelativeAbsoluteShortAndForeign) {
     RAWINPUT p = MousePacket(MOUSE_MOVE_RELATIVE, 7, -3);
-    HandleRawMouse(*g, PlatformMakeRawInput(&p, sizeof(p)));
+    HandleRawMouse(*g, PlatformMakeRawInput(&p, sizeof(p)), Now());
     EXPECT_EQ(g->gestures.motionX, 7.0f);
     EXPECT_EQ(g->gestures.motionY, -3.0f);
 
     ResetGestures(*g);
     p = MousePacket(MOUSE_MOVE_ABSOLUTE, 30000, 30000);
-    HandleRawMouse(*g, PlatformMakeRawInput(&p, sizeof(p)));
+    HandleRawMouse(*g, PlatformMakeRawInput(&p, sizeof(p)), Now());
     EXPECT_EQ(g->gestures.motionX, 0.0f);  // the first absolute packet only sets the reference
     EXPECT_TRUE(g->gestures.absoluteSeen);
     p = MousePacket(MOUSE_MOVE_ABSOLUTE, 30000 + 65535 / 96, 30000 - 65535 / 54);
-    HandleRawMouse(*g, PlatformMakeRawInput(&p, sizeof(p)));
+    HandleRawMouse(*g, PlatformMakeRawInput(&p, sizeof(p)), Now());
     EXPECT_NEAR(g->gestures.motionX, 10.0f, 0.02f);
     EXPECT_NEAR(g->gestures.motionY, -10.0f, 0.02f);
 
     ResetGestures(*g);
     p = MousePacket(MOUSE_MOVE_RELATIVE, 7, 0, RI_MOUSE_MIDDLE_BUTTON_DOWN);
-    HandleRawMouse(*g, PlatformMakeRawInput(&p, 47));  // short: ignored
+    HandleRawMouse(*g, PlatformMakeRawInput(&p, 47), Now());  // short: ignored
     p.header.dwType = 1;                               // a keyboard: ignored
-    HandleRawMouse(*g, PlatformMakeRawInput(&p, sizeof(p)));
+    HandleRawMouse(*g, PlatformMakeRawInput(&p, sizeof(p)), Now());
     EXPECT_EQ(g->gestures.motionX, 0.0f);
     EXPECT_EQ(g->gestures.heldButtons, 0);
 
     p = MousePacket(MOUSE_MOVE_RELATIVE, 0, 0, RI_MOUSE_MIDDLE_BUTTON_DOWN | RI_MOUSE_LEFT_BUTTON_DOWN);
-    HandleRawMouse(*g, PlatformMakeRawInput(&p, sizeof(p)));
+    HandleRawMouse(*g, PlatformMakeRawInput(&p, sizeof(p)), Now());
     EXPECT_EQ(g->gestures.heldButtons, kButtonMiddle);  // left comes only as a window message
     EXPECT_EQ(g->player.state, HeadStrike);
-    MouseButtonEvent(*g, kButtonMiddle, true, false);  // its window-message copy
+    MouseButtonEvent(*g, kButtonMiddle, true, false, Now());  // its window-message copy
     EXPECT_EQ(StrikeStarts(), 1);
 }
 

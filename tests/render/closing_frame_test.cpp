@@ -176,6 +176,7 @@ protected:
         HBITMAP bitmap = CreateCompatibleBitmap(dc, kCanvasWidth, kCanvasHeight);
         HGDIOBJ old = SelectObject(dc, bitmap);
         DrawContext ctx;
+        ctx.images = g_.get();
         GdipCreateFromHDC(dc, &ctx.graphics);
         GdipSetPageUnit(ctx.graphics, UnitPixel);
         GdipSetInterpolationMode(ctx.graphics, InterpolationModeHighQualityBicubic);

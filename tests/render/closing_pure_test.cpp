@@ -296,7 +296,7 @@ ClosingPlan TurningPlan() {
 
 TEST(RewardWalkPose, StartsAtHerPlaceAndStopsAtTheWinner) {
     for (const ClosingPlan& plan : {StraightPlan(), TurningPlan()}) {
-        const float L = plan.womanWalkTime + RewardTurnTime(plan) + plan.winnerWalkTime;
+        const float L = plan.womanWalkTime + ClosingTurnTime(plan) + plan.winnerWalkTime;
         const WomanPose start = RewardWalkPose(plan, 0, false);
         EXPECT_FLOAT_EQ(start.x, plan.womanX);
         EXPECT_FLOAT_EQ(start.y, 399.0f);
@@ -321,7 +321,7 @@ TEST(RewardWalkPose, StartsAtHerPlaceAndStopsAtTheWinner) {
 
 TEST(RewardWalkPose, WithoutATurnSheRunsThroughTheMeetingPointAtTheJointSpeed) {
     const ClosingPlan plan = StraightPlan();
-    ASSERT_EQ(RewardTurnTime(plan), 0.0f);
+    ASSERT_EQ(ClosingTurnTime(plan), 0.0f);
     const float m = plan.womanWalkTime;
     const WomanPose at = RewardWalkPose(plan, m, false);
     EXPECT_FALSE(at.stopSheet);
@@ -339,7 +339,7 @@ TEST(RewardWalkPose, WithoutATurnSheRunsThroughTheMeetingPointAtTheJointSpeed) {
 
 TEST(RewardWalkPose, WithATurnSheStopsTurnsOnTheSpotAndSetsOffFromRest) {
     const ClosingPlan plan = TurningPlan();
-    ASSERT_EQ(RewardTurnTime(plan), 0.3f);
+    ASSERT_EQ(ClosingTurnTime(plan), 0.3f);
     const float m = plan.womanWalkTime;
 
     const WomanPose stopping = RewardWalkPose(plan, m - 0.01f, false);
@@ -370,7 +370,7 @@ TEST(RewardWalkPose, WithATurnSheStopsTurnsOnTheSpotAndSetsOffFromRest) {
 
 TEST(RewardWalkPose, TheWalkBackIsTheWalkThereReversedAfterATurnAtTheWinner) {
     for (const ClosingPlan& plan : {StraightPlan(), TurningPlan()}) {
-        const float L = plan.womanWalkTime + RewardTurnTime(plan) + plan.winnerWalkTime;
+        const float L = plan.womanWalkTime + ClosingTurnTime(plan) + plan.winnerWalkTime;
         const bool neg = plan.facing < 0;
 
         const WomanPose turning = RewardWalkPose(plan, 0.15f, true);
@@ -411,7 +411,7 @@ TEST(RewardWalkPose, RunningFramesFollowThePathRunOneCyclePerEightyEightUnits) {
 
 TEST(RewardWalkPose, FeetCrossTheFrontLayerLineOnLegTwoOnly) {
     for (const ClosingPlan& plan : {StraightPlan(), TurningPlan()}) {
-        const float m = plan.womanWalkTime + RewardTurnTime(plan);
+        const float m = plan.womanWalkTime + ClosingTurnTime(plan);
         const float L = m + plan.winnerWalkTime;
         float crossing = -1;
         for (int i = 0; i <= 1000; ++i) {

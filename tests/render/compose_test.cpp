@@ -12,7 +12,7 @@ namespace {
 
 TEST(BackdropBand, CoversTheArenaBetweenBarAndPanelRoundingOutward) {
     struct Case {
-        int32_t phase;
+        GamePhase phase;
         int height;
         int top, rows;
     };
@@ -54,7 +54,7 @@ TEST(HitSplash, FadesLinearlyFrom235AndIsGoneAt032) {
 TEST(ClosingView, IsTheResultAndAPauseEnteredFromIt) {
     GameState g;
     struct Case {
-        int32_t phase, before;
+        GamePhase phase, before;
         bool closing;
     };
     const Case cases[] = {{Title, Duel, false}, {Duel, Duel, false}, {Pause, Duel, false},

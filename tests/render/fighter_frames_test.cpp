@@ -10,7 +10,7 @@
 
 namespace {
 
-Fighter InState(int32_t state, float stateTime, float stateDuration) {
+Fighter InState(FighterState state, float stateTime, float stateDuration) {
     Fighter f;
     f.x = 300;
     f.state = state;

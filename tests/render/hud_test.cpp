@@ -59,7 +59,7 @@ TEST(HitCaption, RowFollowsTheWholeText) {
 TEST(HitCaption, ShowsInTheDuelWhileTimedAndBrieflyAfterTheEnd) {
     auto g = std::make_unique<GameState>();
     struct Case {
-        int32_t phase;
+        GamePhase phase;
         float captionTimer, resultClock;
         bool shown;
     };
@@ -79,7 +79,8 @@ TEST(HitCaption, ShowsInTheDuelWhileTimedAndBrieflyAfterTheEnd) {
 TEST(PanelHeading, NamesThePauseOrTheOutcome) {
     auto g = std::make_unique<GameState>();
     struct Case {
-        int32_t phase, playerHealth, cpuHealth;
+        GamePhase phase;
+        int32_t playerHealth, cpuHealth;
         const wchar_t* heading;
     };
     const Case cases[] = {

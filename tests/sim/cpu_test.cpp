@@ -47,7 +47,7 @@ TEST_F(Cpu, DrawsAreMadeOnlyWhereTheRuleReachesThem) {
     struct Case {
         const char* what;
         float distance;
-        int32_t playerState;
+        FighterState playerState;
         float playerTime;
         bool playerHitLanded;
         int draws;  // for a CPU at level 1 whose evade, attack and parry draws all fail (seed chosen below)

@@ -15,11 +15,11 @@ float StrikingTime(int32_t attack) {
     return (move.firstActiveFrame + 0.5f) * move.duration / 24.0f;
 }
 
-void Strike(Fighter& f, int32_t attack) { DuelTest::Swing(f, attack, MoveSpecFor(attack).duration, StrikingTime(attack)); }
+void Strike(Fighter& f, FighterState attack) { DuelTest::Swing(f, attack, MoveSpecFor(attack).duration, StrikingTime(attack)); }
 
 TEST_F(Hits, ReachOfEachAttack) {
     struct Case {
-        int32_t attack;
+        FighterState attack;
         float distance;
         bool strikes;
     } cases[] = {
@@ -61,10 +61,10 @@ TEST_F(Hits, SwingSoundOnceFromItsFrameAndNothingOutsideTheActiveFrames) {
 
 TEST_F(Hits, ImmuneWindowsOfTheDefender) {
     struct Case {
-        int32_t defenderState;
+        FighterState defenderState;
         float progress;  // of the defender's state
         float lift;
-        int32_t attack;
+        FighterState attack;
         bool strikes;
     } cases[] = {
         {Duck, 0.5f, 0, HeadStrike, false}, {Duck, 0.5f, 0, BodyStrike, false}, {Duck, 0.5f, 0, SpinStrike, false},
@@ -88,7 +88,7 @@ TEST_F(Hits, ImmuneWindowsOfTheDefender) {
 
 TEST_F(Hits, DamageKillsAtZeroAndStaggersAbove) {
     struct Case {
-        int32_t attack;
+        FighterState attack;
         int32_t health;
         int32_t after;
         int32_t state;

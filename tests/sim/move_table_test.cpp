@@ -4,7 +4,7 @@
 
 namespace {
 
-Fighter InState(int32_t state, float duration, float time) {
+Fighter InState(FighterState state, float duration, float time) {
     Fighter f;
     f.state = state;
     f.stateDuration = duration;

@@ -1,7 +1,8 @@
 #include <cmath>
 
 #include "audio/sound.h"
-#include "input/gestures.h"
+#include "input/raw_mouse.h"
+#include "sim/gestures.h"
 #include "sim/duel_fixture.h"
 #include "sim/fighter.h"
 #include "sim/movement.h"
@@ -61,7 +62,7 @@ TEST_F(Step, SceneryTimersRearmWithTheirRanges) {
 TEST_F(Step, GesturesActBeforeTheFightersAdvanceAndTheChordStrikeStartsInItsStep) {
     QuietCpu();
     QuietSky();
-    MouseButtonEvent(*g, kButtonLeft, true, false);
+    MouseButtonEvent(*g, kButtonLeft, true, false, 0);
     int steps = 0;
     while (g->player.state != BodyStrike && steps < 20) {
         Steps(1);
@@ -88,14 +89,14 @@ TEST_F(Step, DropReleasedAtItsTimeBelowTheCreature) {
     EXPECT_NEAR(g->dropX, FlyerX(r) + 37.0f * kStepSeconds, 0.01f);
     EXPECT_NEAR(g->dropY, FlyerY(r, t) + 12.0f + (30.0f + 420.0f * kStepSeconds) * kStepSeconds, 0.01f);
     // One release per crossing.
-    g->dropPhase = 0;
+    g->dropPhase = kDropNone;
     Steps(10);
     EXPECT_EQ(g->dropPhase, 0);
 }
 
 // A drop at (x, y) falling at 30 units/s and drifting right at 37.
 void DropAt(GameState& g, float x, float y) {
-    g.dropPhase = 1;
+    g.dropPhase = kDropFalling;
     g.dropX = x;
     g.dropY = y;
     g.dropVelX = 37;
@@ -157,7 +158,7 @@ TEST_F(Step, DropSplattersTheFirstFighterItMeetsOnly) {
 
 TEST_F(Step, SplatTripsAWalkerOnceUntilItLeavesAndVanishesAfterFiveSeconds) {
     QuietCpu();
-    g->dropPhase = 2;
+    g->dropPhase = kDropSplat;
     g->dropX = 300.0f;
     g->dropY = 439.0f;
     g->splatLife = 5.0f;

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
 #include "players.h"
+#include "sim/duel_state.h"
+#include "sim/invariants.h"  // CheckInvariants, which every arena step runs
 
 struct MatchSetup {
     int cpuLevel = 2;            // CpuLevel row 0..4
@@ -31,9 +32,5 @@ struct MatchResult {
     std::vector<std::string> broken;  // invariant failures (the first few)
     int brokenCount = 0;
 };
-
-// Every rule of the state that must hold after any step or message, in every
-// phase (a pause is held to the rules of the phase it interrupted); appends what broke.
-void CheckInvariants(const GameState& g, std::vector<std::string>& broken);
 
 MatchResult RunMatch(const MatchSetup& setup);

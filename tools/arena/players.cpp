@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "input/gestures.h"
 #include "sim/cpu.h"
 #include "sim/fighter.h"
+#include "sim/gestures.h"
 #include "sim/move_table.h"
 
 namespace {
@@ -20,31 +20,33 @@ constexpr float kMirrorWallMargin = 160.0f;  // the CPU's 800 seen from the left
 
 float Uniform(ScriptedPlayer& p) { return std::uniform_real_distribution<float>(0.0f, 1.0f)(p.rng); }
 int64_t Steps(float seconds) { return static_cast<int64_t>(std::lround(seconds * kStepsPerSecond)); }
+// The script's events carry the simulated time, ms.
+uint64_t EventTime(const ScriptedPlayer& p) { return static_cast<uint64_t>(p.step) * 1000u / 120u; }
 
-void Press(ScriptedPlayer& p, GameState& g, int button, float holdSeconds) {
+void Press(ScriptedPlayer& p, DuelState& g, int button, float holdSeconds) {
     for (HeldButton& h : p.held) {
         if (h.button != 0) continue;
         h.button = button;
         h.releaseStep = p.step + std::max<int64_t>(1, Steps(holdSeconds));
         if (button == kButtonMiddle) {
             // A real mouse delivers the middle button twice: raw packet and window message.
-            MouseButtonEvent(g, button, true, true);
-            MouseButtonEvent(g, button, true, false);
+            MouseButtonEvent(g, button, true, true, EventTime(p));
+            MouseButtonEvent(g, button, true, false, EventTime(p));
         } else {
-            MouseButtonEvent(g, button, true, false);
+            MouseButtonEvent(g, button, true, false, EventTime(p));
         }
         return;
     }
 }
 
-void ReleaseDue(ScriptedPlayer& p, GameState& g, bool all) {
+void ReleaseDue(ScriptedPlayer& p, DuelState& g, bool all) {
     for (HeldButton& h : p.held) {
         if (h.button == 0 || (!all && h.releaseStep > p.step)) continue;
         if (h.button == kButtonMiddle) {
-            MouseButtonEvent(g, h.button, false, false);
-            MouseButtonEvent(g, h.button, false, true);
+            MouseButtonEvent(g, h.button, false, false, EventTime(p));
+            MouseButtonEvent(g, h.button, false, true, EventTime(p));
         } else {
-            MouseButtonEvent(g, h.button, false, false);
+            MouseButtonEvent(g, h.button, false, false, EventTime(p));
         }
         h.button = 0;
     }
@@ -57,7 +59,7 @@ bool AnyHeld(const ScriptedPlayer& p) {
 }
 
 // Strikes by button: left body, right legs, middle head, left+right spin.
-void StrikeWith(ScriptedPlayer& p, GameState& g, int32_t attack) {
+void StrikeWith(ScriptedPlayer& p, DuelState& g, int32_t attack) {
     switch (attack) {
         case HeadStrike: Press(p, g, kButtonMiddle, 0.08f); break;
         case BodyStrike: Press(p, g, kButtonLeft, 0.05f); break;
@@ -83,19 +85,19 @@ void StartBurst(ScriptedPlayer& p, int32_t kind, int side) {
 }
 
 // Horizontal motion that moves the walk target to about targetX.
-void WalkTo(GameState& g, float targetX) {
+void WalkTo(DuelState& g, float targetX) {
     const float diff = targetX - g.player.x;
     if (std::fabs(diff) < kCloseEnough) return;
     const float counts = std::clamp(diff * kWalkCountsPerUnit, -6.0f, 6.0f);
     AccumulateMotion(g, std::fabs(counts) < 1.3f ? std::copysign(1.3f, counts) : counts, 0.0f);
 }
 
-bool CpuThreatens(const GameState& g) {
+bool CpuThreatens(const DuelState& g) {
     const Fighter& cpu = g.cpu;
     return IsAttack(cpu.state) && !cpu.hitLanded && ActionFrame(cpu) <= MoveSpecFor(cpu.state).lastActiveFrame;
 }
 
-void StepStriker(ScriptedPlayer& p, GameState& g) {
+void StepStriker(ScriptedPlayer& p, DuelState& g) {
     const float d = g.cpu.x - g.player.x;
     if (d > 84.0f) {
         WalkTo(g, g.cpu.x - 80.0f);
@@ -106,7 +108,7 @@ void StepStriker(ScriptedPlayer& p, GameState& g) {
     StrikeWith(p, g, r < 0.34f ? HeadStrike : r < 0.67f ? BodyStrike : LegStrike);
 }
 
-void StepMasher(ScriptedPlayer& p, GameState& g) {
+void StepMasher(ScriptedPlayer& p, DuelState& g) {
     if (Uniform(p) < 0.3f) AccumulateMotion(g, std::round(Uniform(p) * 16.0f - 8.0f), std::round(Uniform(p) * 10.0f - 5.0f));
     const float r = Uniform(p);
     if (r < 0.02f && !(g.gestures.heldButtons & kButtonLeft)) Press(p, g, kButtonLeft, Uniform(p) * 0.2f);
@@ -115,7 +117,7 @@ void StepMasher(ScriptedPlayer& p, GameState& g) {
     else if (r < 0.06f) WheelParry(g);
 }
 
-void StepParrier(ScriptedPlayer& p, GameState& g) {
+void StepParrier(ScriptedPlayer& p, DuelState& g) {
     const Fighter& cpu = g.cpu;
     const float d = cpu.x - g.player.x;
     const bool newAttack = IsAttack(cpu.state) && (cpu.state != p.seenCpuState || cpu.stateTime < p.seenCpuTime);
@@ -148,7 +150,7 @@ void StepParrier(ScriptedPlayer& p, GameState& g) {
 }
 
 // The CPU's decision rule from the player's side of the arena.
-void StepCpuLike(ScriptedPlayer& p, GameState& g, float dt) {
+void StepCpuLike(ScriptedPlayer& p, DuelState& g, float dt) {
     const CpuLevel& level = kCpuLevels[p.level];
     const Fighter& me = g.player;
     const Fighter& cpu = g.cpu;
@@ -211,7 +213,7 @@ void ResetScript(ScriptedPlayer& p, PlayerKind kind, int level, uint32_t seed) {
     p.step = step;
 }
 
-void ScriptStep(ScriptedPlayer& p, GameState& g, float dt) {
+void ScriptStep(ScriptedPlayer& p, DuelState& g, float dt) {
     ReleaseDue(p, g, false);
     if (p.pendingSecond && p.step >= p.secondAt) {
         Press(p, g, p.pendingSecond, 0.12f);
@@ -233,7 +235,7 @@ void ScriptStep(ScriptedPlayer& p, GameState& g, float dt) {
     ++p.step;
 }
 
-void ScriptReleaseAll(ScriptedPlayer& p, GameState& g) {
+void ScriptReleaseAll(ScriptedPlayer& p, DuelState& g) {
     ReleaseDue(p, g, true);
     p.pendingSecond = 0;
     p.burstPackets = 0;

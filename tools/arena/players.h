@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <random>
 
-#include "app/game_state.h"
+#include "sim/duel_state.h"
 
 enum class PlayerKind : int {
     Idle,      // never touches the mouse
@@ -46,6 +46,6 @@ struct ScriptedPlayer {
 
 void ResetScript(ScriptedPlayer& p, PlayerKind kind, int level, uint32_t seed);
 // Called before every simulation step of a duel, with the current tick time set.
-void ScriptStep(ScriptedPlayer& p, GameState& g, float dt);
+void ScriptStep(ScriptedPlayer& p, DuelState& g, float dt);
 // Releases whatever the script still holds (end of a duel).
-void ScriptReleaseAll(ScriptedPlayer& p, GameState& g);
+void ScriptReleaseAll(ScriptedPlayer& p, DuelState& g);

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/game_state.h"
-#include "input/gestures.h"
 #include "sim/duel.h"
+#include "sim/gestures.h"
 #include "sim/move_table.h"
 #include "sim/step.h"
 
@@ -48,7 +48,7 @@ void RestoreBusyStep(GameState& g, const BusyStep& busy) {
     g.cpuDecisionTimer = 0.0f;
     g.flyerTimer = 5.0f;
     g.dropTime = 9.5f;
-    g.dropPhase = 1;  // falling onto the CPU's head
+    g.dropPhase = kDropFalling;  // falling onto the CPU's head
     g.dropX = 486.0f;
     g.dropY = 250.0f;
     g.dropVelX = 37.0f;

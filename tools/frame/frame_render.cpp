@@ -7,7 +7,6 @@
 
 #include "app/asset_loading.h"
 #include "app/back_buffer.h"
-#include "app/image_tables.h"
 #include "app/win_main.h"
 #include "platform/gdi.h"
 #include "platform/gdiplus.h"
@@ -68,7 +67,7 @@ bool ComposeInto(GameState& g, int width, int height) {
     SetMapMode(b.drawDc, MM_ANISOTROPIC);
     SetWindowExtEx(b.drawDc, kLogicalWidth, kLogicalHeight, nullptr);
     SetViewportExtEx(b.drawDc, b.width, b.height, nullptr);
-    ComposeFrame(g, b.drawDc);
+    ComposeFrame(g, g, b, b.drawDc);
     RestoreDC(b.drawDc, saved);
     return true;
 }
@@ -99,32 +98,13 @@ bool WritePng(const PresentedFrame& frame, const std::string& path) {
 }
 
 void ResetToStartState(GameState& g, unsigned seed) {
-    // The record holds sound buffers that cannot be copied, so it is rebuilt in
-    // place; the renderer never opens sound channels, so nothing is lost there.
-    struct Graphics {
-        HINSTANCE instance;
-        SpriteSheet fighterSheets[kFighterCount][kFighterSheetCount];
-        SpriteSheet images[ImageSlotCount];
-        SpriteSheet fallenSheets[kFighterCount];
-        BackBuffer backBuffer;
-        HFONT hudFonts[kHudFontSlots];
-    } kept;
-    kept.instance = g.instance;
-    std::memcpy(kept.fighterSheets, g.fighterSheets, sizeof kept.fighterSheets);
-    std::memcpy(kept.images, g.images, sizeof kept.images);
-    std::memcpy(kept.fallenSheets, g.fallenSheets, sizeof kept.fallenSheets);
-    kept.backBuffer = g.backBuffer;
-    std::memcpy(kept.hudFonts, g.hudFonts, sizeof kept.hudFonts);
-
-    g.~GameState();
-    new (&g) GameState();
-
-    g.instance = kept.instance;
-    std::memcpy(g.fighterSheets, kept.fighterSheets, sizeof kept.fighterSheets);
-    std::memcpy(g.images, kept.images, sizeof kept.images);
-    std::memcpy(g.fallenSheets, kept.fallenSheets, sizeof kept.fallenSheets);
-    g.backBuffer = kept.backBuffer;
-    std::memcpy(g.hudFonts, kept.hudFonts, sizeof kept.hudFonts);
+    // The duel is a value: start it afresh. The images, the back buffer and the
+    // instance stay; the renderer never opens sound channels.
+    static_cast<DuelState&>(g) = DuelState();
+    g.clock = FixedStepClock{};
+    g.windowFocused = g.inMenuLoop = g.timerActive = g.cursorClipped = false;
+    g.muteAll = false;
+    g.musicOn = true;
     g.ambientRng.seed(seed);
     g.cpuRng.seed(seed + 1);
     StartDuel(g, false);

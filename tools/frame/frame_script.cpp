@@ -11,13 +11,13 @@
 #include <sstream>
 #include <vector>
 
-#include "input/gestures.h"
 #include "sim/duel.h"
+#include "sim/gestures.h"
 #include "sim/step.h"
 
 namespace {
 
-enum class Kind { Float, Double, Int, Bool, Phase, State, Caption };
+enum class Kind { Float, Double, Int, Bool, Phase, State, DropPhase, Caption };
 struct FieldRef {
     Kind kind;
     void* where;
@@ -96,7 +96,7 @@ FieldTable Fields(GameState& g) {
     t["flyerTimer"] = {Kind::Float, &g.flyerTimer};
     t["flyerHeadingRight"] = {Kind::Bool, &g.flyerHeadingRight};
     t["dropTime"] = {Kind::Float, &g.dropTime};
-    t["dropPhase"] = {Kind::Int, &g.dropPhase};
+    t["dropPhase"] = {Kind::DropPhase, &g.dropPhase};
     t["dropX"] = {Kind::Float, &g.dropX};
     t["dropY"] = {Kind::Float, &g.dropY};
     t["dropVelX"] = {Kind::Float, &g.dropVelX};
@@ -223,8 +223,10 @@ bool RunCommand(GameState& g, const std::vector<std::string>& words, ScriptOptio
     } else if (verb == "press" || verb == "release" || verb == "click") {
         const int button = args == 1 ? ButtonNamed(words[1]) : 0;
         if (button == 0) return wrongArgs();
-        if (verb != "release") MouseButtonEvent(g, button, true, false);
-        if (verb != "press") MouseButtonEvent(g, button, false, false);
+        // Script events happen at the simulated time; the fight clock stands in for it.
+        const uint64_t now = static_cast<uint64_t>(g.fightClock * 1000.0);
+        if (verb != "release") MouseButtonEvent(g, button, true, false, now);
+        if (verb != "press") MouseButtonEvent(g, button, false, false, now);
     } else if (verb == "wheel") {
         if (args != 0) return wrongArgs();
         WheelParry(g);
@@ -308,19 +310,24 @@ bool SetStateField(GameState& g, const std::string& name, const std::string& val
             break;
         case Kind::Phase:
             ok = ParseNamedInt(PhaseNames(), value, &i);
-            if (ok) *static_cast<int32_t*>(f.where) = i;
+            if (ok) *static_cast<GamePhase*>(f.where) = static_cast<GamePhase>(i);
             break;
         case Kind::State:
             ok = ParseNamedInt(StateNames(), value, &i);
-            if (ok) *static_cast<int32_t*>(f.where) = i;
+            if (ok) *static_cast<FighterState*>(f.where) = static_cast<FighterState>(i);
+            break;
+        case Kind::DropPhase:
+            ok = ParseInt(value, &i) && i >= kDropNone && i <= kDropSplat;
+            if (ok) *static_cast<DropPhase*>(f.where) = static_cast<DropPhase>(i);
             break;
         case Kind::Caption: {
-            // The caption points at one of the game's own texts, never at script memory.
-            static const std::map<std::string, const wchar_t*> captions = {
-                {"", L""}, {"TREFFER", L"TREFFER"}, {"PARIERT", L"PARIERT"}, {"DECKUNG GEBROCHEN", L"DECKUNG GEBROCHEN"}};
+            static const std::map<std::string, Caption> captions = {{"", kCaptionNone},
+                                                                    {"TREFFER", kCaptionHit},
+                                                                    {"PARIERT", kCaptionParried},
+                                                                    {"DECKUNG GEBROCHEN", kCaptionGuardBroken}};
             const auto c = captions.find(value);
             ok = c != captions.end();
-            if (ok) *static_cast<const wchar_t**>(f.where) = c->second;
+            if (ok) *static_cast<Caption*>(f.where) = c->second;
             break;
         }
     }
@@ -340,20 +347,16 @@ bool StateFieldEquals(GameState& g, const std::string& name, const std::string& 
     if (!SetStateField(*scratch, name, value, error)) return false;
     const FieldRef mine = it->second;
     const FieldRef theirs = Fields(*scratch)[name];
-    if (mine.kind == Kind::Caption) {  // the game's own text may live elsewhere: compare the texts
-        const wchar_t* a = *static_cast<const wchar_t* const*>(mine.where);
-        const wchar_t* b = *static_cast<const wchar_t* const*>(theirs.where);
-        if (std::wcscmp(a ? a : L"", b ? b : L"") == 0) return true;
-        if (error) *error = name + " is not " + value;
-        return false;
-    }
     size_t bytes = 0;
     switch (mine.kind) {
         case Kind::Float: bytes = sizeof(float); break;
         case Kind::Double: bytes = sizeof(double); break;
-        case Kind::Int: case Kind::Phase: case Kind::State: bytes = sizeof(int32_t); break;
+        case Kind::Int: bytes = sizeof(int32_t); break;
+        case Kind::Phase: bytes = sizeof(GamePhase); break;
+        case Kind::State: bytes = sizeof(FighterState); break;
+        case Kind::DropPhase: bytes = sizeof(DropPhase); break;
+        case Kind::Caption: bytes = sizeof(Caption); break;
         case Kind::Bool: bytes = sizeof(bool); break;
-        case Kind::Caption: break;
     }
     if (std::memcmp(mine.where, theirs.where, bytes) == 0) return true;
     if (error) *error = name + " is not " + value;

@@ -3,29 +3,12 @@
 // the drag that moves them. The pictures are made to fit these numbers.
 #pragma once
 
-struct ClosingPoint {
-    float x, y;
-};
+#include "shared/art_contracts.h"
 
-// Rope end points in the 640 by 320 fallen picture, by fighter and half.
-constexpr ClosingPoint kFallenRopeEnds[2][2] = {
-    {{261, 289}, {441, 293}},
-    {{202, 293}, {426, 295}},
-};
+using ClosingPoint = ArtPoint;
 
-// DraggedBodySheet: cell m = 12 (2 fighter + half) + drag frame; the rope anchor
-// of every cell in its pixels.
-constexpr int kDragFrames = 12;
-constexpr ClosingPoint kDraggedAnchors[4 * kDragFrames] = {
-    {187, 298}, {207, 295}, {221, 295}, {230, 295}, {233, 291}, {237, 277},
-    {236, 265}, {240, 266}, {240, 267}, {240, 267}, {240, 267}, {240, 267},
-    {130, 299}, {153, 296}, {220, 285}, {235, 280}, {236, 270}, {236, 262},
-    {236, 250}, {237, 249}, {238, 250}, {239, 253}, {240, 275}, {241, 280},
-    {192, 297}, {202, 296}, {217, 296}, {236, 295}, {240, 294}, {242, 289},
-    {241, 278}, {241, 277}, {241, 275}, {241, 277}, {242, 277}, {241, 277},
-    {134, 298}, {160, 298}, {211, 296}, {245, 295}, {245, 292}, {248, 291},
-    {244, 280}, {241, 279}, {240, 278}, {241, 279}, {241, 280}, {241, 280},
-};
+// kFallenRopeEnds and kDraggedAnchors: shared/art_contracts.h.
+constexpr int kDragFrames = kDragFramesPerHalf;
 
 // As a half starts to slide its rope end rises by this much (arena units, by
 // half) over the first 55 units of the drag. Frames 0..7 step every 7 units

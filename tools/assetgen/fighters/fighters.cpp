@@ -1,7 +1,7 @@
 // The fighter pictures: both fighters' fourteen sheets and the closing pictures.
 #include <string>
 
-#include "app/image_tables.h"
+#include "shared/image_tables.h"
 #include "assetgen.h"
 #include "fighters/closing_sheets.h"
 #include "fighters/fallen.h"

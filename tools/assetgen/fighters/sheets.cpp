@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/image_tables.h"
+#include "shared/image_tables.h"
 #include "assetgen.h"
 #include "common/image_io.h"
 #include "fighters/look.h"

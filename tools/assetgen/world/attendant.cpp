@@ -4,12 +4,14 @@
 // stepping backward). Her hand lies on the game's rope point in every hauling
 // frame, since the ropes are drawn from there.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "common/image_io.h"
 #include "rig/rig.h"
+#include "shared/art_contracts.h"
 #include "world/attendant_figure.h"
 #include "world/checks.h"
 #include "world/figure_paint.h"
@@ -27,10 +29,8 @@ constexpr float kTwoPi = 6.2831853f;
 constexpr float kDrawScale = 0.85f;  // the game draws her cell at this many arena units per pixel
 
 // Her hand in each HaulerSheet cell, facing left (cell pixels).
-constexpr Point kHaulerHand[kFrames] = {
-    {67, 105}, {62, 120}, {63, 160}, {70, 188}, {72, 214}, {77, 231}, {76, 224}, {80, 212}, {76, 191}, {75, 143}, {75, 127}, {76, 113},
-    {80, 114}, {86, 118}, {86, 120}, {79, 117}, {93, 119}, {84, 118}, {78, 127}, {84, 128}, {89, 125}, {81, 123}, {86, 118}, {77, 124},
-};
+constexpr std::array<Point, kFrames> kHaulerHand = ArtPointsAs<Point>(kHaulerHandPoints);
+static_assert(kFrames == kHaulerFrameCount, "one hand point per cell");
 // Ground covered per cycle, in cell pixels: one walk cycle per 82 arena units,
 // one pulling cycle per 70.
 constexpr float kWalkStride = 82 / kDrawScale, kPullStride = 70 / kDrawScale;

@@ -15,7 +15,7 @@ namespace {
 constexpr int kEyeSize = 96;
 // The game hangs the picture 6.6 units left of and 1 unit below the beak tip,
 // 11.8 units square: the beak holds the nerve at this pixel.
-constexpr Point kHeldAt{6.6 / 11.8 * kEyeSize, 1.0 / 11.8 * kEyeSize};
+constexpr Point kHeldAt{6.6 / kEyeDrawnSize * kEyeSize, 1.0 / kEyeDrawnSize * kEyeSize};
 // The ball fills the picture (the game draws it only a few pixels wide): a
 // large bright iris, a dark contour and a rim of fire light keep it readable.
 constexpr Point kBallCentre{48, 55};

@@ -4,7 +4,10 @@
 // numbers the game's drawing code uses, so the two can never drift apart.
 #pragma once
 
-#include "app/image_tables.h"
+#include <array>
+
+#include "shared/art_contracts.h"
+#include "shared/image_tables.h"
 
 struct Point {
     double x, y;
@@ -34,17 +37,7 @@ constexpr Point CanvasToUnits(Point p) {
 // ---- Sky -----------------------------------------------------------------------
 // The sky above the ridge, in backdrop units: the game clips the drifting cloud
 // band to it, so the painted ridge and castle must follow it exactly.
-constexpr int kSkyVertexCount = 64;
-constexpr Point kSkyPolygon[kSkyVertexCount] = {
-    {0, 0},     {840, 0},   {839, 64},  {819, 57},  {816, 37},  {792, 37},  {790, 28},  {775, 30},
-    {772, 22},  {760, 23},  {757, 20},  {745, 28},  {725, 36},  {723, 15},  {719, 15},  {708, 20},
-    {706, 44},  {674, 52},  {671, 47},  {658, 44},  {656, 53},  {647, 60},  {637, 44},  {617, 49},
-    {593, 33},  {586, 42},  {568, 27},  {559, 34},  {544, 25},  {537, 32},  {520, 21},  {509, 26},
-    {500, 17},  {493, 21},  {475, 25},  {450, 35},  {428, 47},  {403, 69},  {374, 77},  {359, 65},
-    {350, 66},  {333, 86},  {316, 90},  {297, 113}, {282, 128}, {265, 136}, {244, 136}, {220, 128},
-    {212, 133}, {192, 129}, {176, 137}, {153, 128}, {142, 134}, {128, 125}, {119, 129}, {107, 117},
-    {97, 121},  {86, 112},  {77, 123},  {63, 117},  {44, 122},  {29, 113},  {13, 115},  {0, 109},
-};
+constexpr std::array<Point, kSkyVertexCount> kSkyPolygon = ArtPointsAs<Point>(kSkyOutline);
 // The castle ruin stands on the ridge from this x (backdrop units) to the right edge.
 constexpr double kCastleLeftUnits = 704;
 

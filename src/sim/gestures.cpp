@@ -1,11 +1,9 @@
-#include "input/gestures.h"
+#include "sim/gestures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "audio/sound.h"
-#include "platform/win.h"
 #include "sim/cues.h"
 #include "sim/fighter.h"
 #include "sim/move_table.h"
@@ -27,14 +25,10 @@ constexpr uint64_t kEchoWindowMs = 140;       // the middle button's second copy
 constexpr float kHeadStrikeBufferFrom = 0.23f;  // s left of the current action
 constexpr float kHeadStrikeBufferLife = 0.25f;
 constexpr float kParryHoldPerNotch = 0.65f;
-constexpr float kAbsoluteRange = 65535.0f;    // absolute coordinates span 0..65535
-
-static_assert(sizeof(RAWINPUT) == 48, "a raw mouse packet is a 24-byte header and a 24-byte record");
 
 // Drops the second copy of a middle-button event that arrives both as a raw
-// packet and as a window message. Returns true for an echo.
-bool IsMiddleEcho(GestureState& s, bool pressed, bool fromRaw) {
-    const uint64_t now = GetTickCount64();
+// packet and as a window message (`now`: the event's time, ms). Returns true for an echo.
+bool IsMiddleEcho(GestureState& s, bool pressed, bool fromRaw, uint64_t now) {
     for (int k = 0; k < kEchoRingSize; ++k) {
         MiddleEcho& e = s.echoRing[(s.echoNext + k) % kEchoRingSize];
         if (e.live && e.fromRaw != fromRaw && e.pressed == pressed && now - e.time < kEchoWindowMs) {
@@ -47,16 +41,16 @@ bool IsMiddleEcho(GestureState& s, bool pressed, bool fromRaw) {
     return false;
 }
 
-int32_t StrikeOfButton(int button) { return button == kButtonLeft ? BodyStrike : LegStrike; }
+FighterState StrikeOfButton(int button) { return button == kButtonLeft ? BodyStrike : LegStrike; }
 
-void StartPlayerAttack(GameState& g, int32_t attack) {
+void StartPlayerAttack(DuelState& g, FighterState attack) {
     g.gestures.bufferedHeadStrike = 0.0f;
     EnterState(g.player, attack, MoveSpecFor(attack).duration);
     if (attack == HeadStrike || attack == SpinStrike) PlayDuelFighterCue(g, CuePlayerStrike, g.player);
 }
 
 // Turns the accumulated motion into a walk target or one evasion per burst.
-void EvaluateMotion(GameState& g, float dt) {
+void EvaluateMotion(DuelState& g, float dt) {
     GestureState& s = g.gestures;
     Fighter& player = g.player;
     if (s.motionX == 0.0f && s.motionY == 0.0f) return;
@@ -73,7 +67,7 @@ void EvaluateMotion(GameState& g, float dt) {
     const bool horizontal = kAngleFactor * ax > ay;
     const int direction = consumedX > 0.0f ? +1 : -1;
     const int side = ax >= kAngleFactor * ay ? direction : 0;
-    const int32_t kind = consumedY < 0.0f ? Jump : side != 0 ? Roll : Duck;
+    const FighterState kind = consumedY < 0.0f ? Jump : side != 0 ? Roll : Duck;
 
     if (s.sinceMotion >= kWalkStop) return;  // the burst has ended: its remainder is dropped
     if (!horizontal && ay < kMinVerticalMotion) return;
@@ -90,37 +84,7 @@ void EvaluateMotion(GameState& g, float dt) {
 
 }  // namespace
 
-void HandleRawMouse(GameState& g, HRAWINPUT input) {
-    RAWINPUT packet{};
-    UINT size = sizeof(packet);
-    const UINT read = GetRawInputData(input, RID_INPUT, &packet, &size, sizeof(RAWINPUTHEADER));
-    // (UINT)-1 is the failure value, not a long packet.
-    if (read == static_cast<UINT>(-1) || read < sizeof(packet)) return;
-    if (packet.header.dwType != RIM_TYPEMOUSE) return;
-    const RAWMOUSE& mouse = packet.mouse;
-
-    if (mouse.usButtonFlags & RI_MOUSE_MIDDLE_BUTTON_DOWN) MouseButtonEvent(g, kButtonMiddle, true, true);
-    if (mouse.usButtonFlags & RI_MOUSE_MIDDLE_BUTTON_UP) MouseButtonEvent(g, kButtonMiddle, false, true);
-
-    GestureState& s = g.gestures;
-    if (mouse.usFlags & MOUSE_MOVE_ABSOLUTE) {
-        if (s.absoluteSeen) {
-            // 64-bit differences: a wild coordinate cannot overflow.
-            const int64_t dx = static_cast<int64_t>(mouse.lLastX) - s.lastAbsX;
-            const int64_t dy = static_cast<int64_t>(mouse.lLastY) - s.lastAbsY;
-            AccumulateMotion(g, static_cast<float>(dx) * kArenaWidth / kAbsoluteRange,
-                             static_cast<float>(dy) * kArenaHeight / kAbsoluteRange);
-        }
-        s.absoluteSeen = true;
-        s.lastAbsX = mouse.lLastX;
-        s.lastAbsY = mouse.lLastY;
-    } else {
-        s.absoluteSeen = false;
-        AccumulateMotion(g, static_cast<float>(mouse.lLastX), static_cast<float>(mouse.lLastY));
-    }
-}
-
-void AccumulateMotion(GameState& g, float dx, float dy) {
+void AccumulateMotion(DuelState& g, float dx, float dy) {
     GestureState& s = g.gestures;
     if (dx == 0.0f && dy == 0.0f) return;
     if (s.sinceMotion >= kBurstGap) {
@@ -132,9 +96,9 @@ void AccumulateMotion(GameState& g, float dx, float dy) {
     s.motionY = std::clamp(s.motionY + dy, -kMotionClamp, kMotionClamp);
 }
 
-void MouseButtonEvent(GameState& g, int button, bool pressed, bool fromRaw) {
+void MouseButtonEvent(DuelState& g, int button, bool pressed, bool fromRaw, uint64_t timeMs) {
     GestureState& s = g.gestures;
-    if (button == kButtonMiddle && IsMiddleEcho(s, pressed, fromRaw)) return;
+    if (button == kButtonMiddle && IsMiddleEcho(s, pressed, fromRaw, timeMs)) return;
 
     int32_t request = 0;
     if (pressed) {
@@ -163,20 +127,20 @@ void MouseButtonEvent(GameState& g, int button, bool pressed, bool fromRaw) {
     RequestAction(g, request);
 }
 
-void RequestAction(GameState& g, int request) {
+void RequestAction(DuelState& g, int request) {
     if (request == 0 || g.phase != Duel) return;
     GestureState& s = g.gestures;
     Fighter& player = g.player;
     g.walkTargetX = player.x;  // every attack request stops the walk
     if (s.parryHeld || IsSplattered(player)) return;
     if (IsFree(player)) {
-        StartPlayerAttack(g, request);
+        StartPlayerAttack(g, static_cast<FighterState>(request));
     } else if (request == HeadStrike && player.stateDuration - player.stateTime <= kHeadStrikeBufferFrom) {
         s.bufferedHeadStrike = kHeadStrikeBufferLife;
     }
 }
 
-void WheelParry(GameState& g) {
+void WheelParry(DuelState& g) {
     Fighter& player = g.player;
     if (!IsFree(player) || IsSplattered(player)) return;
     g.walkTargetX = player.x;
@@ -185,7 +149,7 @@ void WheelParry(GameState& g) {
     if (player.state != Parry) EnterState(player, Parry);
 }
 
-void GestureStep(GameState& g, float dt) {
+void GestureStep(DuelState& g, float dt) {
     GestureState& s = g.gestures;
     Fighter& player = g.player;
 
@@ -219,4 +183,4 @@ void GestureStep(GameState& g, float dt) {
     EvaluateMotion(g, dt);
 }
 
-void ResetGestures(GameState& g) { g.gestures = GestureState{}; }
+void ResetGestures(DuelState& g) { g.gestures = GestureState{}; }

@@ -5,7 +5,33 @@
 
 #include <cstdint>
 
-#include "app/game_state.h"
+constexpr int kFighterCount = 2;
+constexpr int kFighterSheetCount = 14;
+
+// The single image slots, in the order they are released at exit.
+enum ImageSlot : int {
+    FlyerSheet,
+    CheerSheet,
+    DropSheet,
+    RunnerSheet,
+    EmbraceSheet,
+    SaluteSheet,
+    WomanWalkSheet,
+    ProfileWalkSheet,
+    SmokeStrip,
+    CloudBand,
+    FlameSheet,
+    SweeperSheet,
+    HaulerSheet,
+    TitleLogo,
+    BladeWipeSheet,
+    RavenSheet,
+    EyeImage,
+    PortraitSheet,
+    CaptionArt,
+    DraggedBodySheet,
+    ImageSlotCount
+};
 
 // Crop of one fighter sheet's cells inside the fighter's 320 by 320 design frame.
 struct FighterCell {

@@ -39,7 +39,7 @@ Signal MakeHit(size_t samples) {
         }
         const double splat = wet.Run(white) * dsp::Strike(t - 0.012, 0.004, 0.07);
         const double ring = blade.Run(push[i] * 0.05 + dull.Run(drag[i]));
-        out[i] = static_cast<float>(0.65 * thud[i] + 0.25 * ring + 0.3 * cut + 0.4 * splat);
+        out[i] = static_cast<float>(thud[i] + 0.25 * ring + 0.45 * cut + 0.5 * splat);
     }
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 using dsp::Signal;
 
@@ -99,8 +100,10 @@ Signal Decimate(const std::vector<float>& inner, size_t samples) {
     data.data_out = out.data();
     data.output_frames = static_cast<long>(out.size());
     data.src_ratio = 1.0 / kOversample;
-    if (const int error = src_simple(&data, SRC_SINC_BEST_QUALITY, 1))
-        std::fprintf(stderr, "assetgen: resampling failed: %s\n", src_strerror(error));
+    if (const int error = src_simple(&data, SRC_SINC_BEST_QUALITY, 1)) {
+        std::fprintf(stderr, "assetgen: resampling a voice failed: %s\n", src_strerror(error));
+        std::abort();  // a silent voice must not pass for a recording
+    }
     out.resize(samples);
     return out;
 }

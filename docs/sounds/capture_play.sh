@@ -27,12 +27,16 @@ start_x=640 start_y=$((644 + strip))
 RANDOM=7
 end=$((SECONDS + seconds))
 while [ $SECONDS -lt $end ]; do
+    # Back in the picture each time, so no click lands on the menu bar or the
+    # desktop (either would stop the play: a menu, or the pause of lost focus).
+    xdotool windowactivate "$wid" 2>/dev/null
+    xdotool mousemove --window "$wid" 640 $((400 + strip))
     if [ $((RANDOM % 12)) -eq 0 ]; then
         xdotool mousemove --window "$wid" $start_x $start_y click 1
         sleep 0.3
         continue
     fi
-    dx=$((RANDOM % 41 - 20)) dy=$((RANDOM % 21 - 10))
+    dx=$((RANDOM % 41 - 14)) dy=$((RANDOM % 21 - 10))  # a little more often towards the CPU
     for i in 1 2 3 4; do xdotool mousemove_relative -- $dx $dy; sleep 0.015; done
     case $((RANDOM % 6)) in
         0) xdotool click 1 ;; 1) xdotool click 3 ;; 2) xdotool click 2 ;;

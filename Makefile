@@ -20,7 +20,7 @@ JOBS ?= $(shell nproc)
 SANITIZE_JOBS ?= $(shell n=$(JOBS); echo $$((n < 4 ? n : 4)))
 
 BUILD_PACKAGES = build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev libfreetype-dev \
-                 libpng-dev libdeflate-dev libx11-dev fonts-noto-core fonts-noto-extra fonts-gamaliel fonts-cardo
+                 libpng-dev libdeflate-dev libx11-dev libsamplerate0-dev fonts-noto-core fonts-noto-extra fonts-gamaliel fonts-cardo
 TEST_PACKAGES = googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils imagemagick \
                 sox desktop-file-utils appstream clang libclang-rt-14-dev \
                 lintian dpkg-dev file sway grim wtype jq wayland-utils

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/wave/wave_mixer.h"
 #include "support/asset_files.h"
 
 namespace {
@@ -180,4 +181,17 @@ TEST(SoundAssets, LoopsWrapWithoutASeam) {
         for (long at = kWindow; at < n - kWindow; at += kWindow / 4) jumps.push_back(jump(at));
         EXPECT_LE(jump(0), Percentile(jumps, 0.99));
     }
+}
+
+// The ambience and the music sound together through every duel, started at
+// any offset from each other: even their two peaks coinciding stay under the
+// mixer's limiter knee, so the mixer passes the loops alone unchanged.
+TEST(SoundAssets, TheTwoLoopsTogetherStayUnderTheMixersKnee) {
+    double peaks = 0;
+    for (const char* loop : {"201_ambience.wav", "206_music.wav"}) {
+        double peak = 0;
+        for (double v : Samples(ReadFile(loop))) peak = std::max(peak, std::fabs(v));
+        peaks += peak;
+    }
+    EXPECT_LE(peaks, kWaveLimiterKnee);
 }

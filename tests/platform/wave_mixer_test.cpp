@@ -2,7 +2,12 @@
 // the sum of many voices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -147,16 +152,21 @@ TEST(WaveMixer, ResetStopsAtOnceAndKeepsThePause) {
     EXPECT_EQ(Mix(voice, 2), (std::vector<int16_t>{1, 2}));
 }
 
-TEST(WaveMixer, TwelveVoicesSumExactlyAndClipWithoutWrapping) {
+// Twelve voices at full scale, as when every channel sounds at once: tones
+// that together go far past 16 bits, and a stretch where all of them sit at
+// the top and then at the bottom of the range.
+TEST(WaveMixer, TwelveFullScaleVoicesAreLimitedNeverClipped) {
     constexpr int kVoices = 12;
-    constexpr int kFrames = 2000;
+    constexpr int kFrames = 4000;
     std::vector<std::unique_ptr<Buffer>> buffers;
     std::vector<std::unique_ptr<WaveVoice>> voices;
     std::vector<WaveVoice*> pointers;
     for (int v = 0; v < kVoices; ++v) {
         std::vector<int16_t> s(kFrames);
-        for (int i = 0; i < kFrames; ++i)  // twelve tones, each loud, together far beyond 16 bits
-            s[i] = static_cast<int16_t>(std::lround(20000 * std::sin(2 * M_PI * (110 + 37 * v) * i / 22050.0)));
+        for (int i = 0; i < kFrames; ++i)
+            s[i] = static_cast<int16_t>(std::lround(32767 * std::sin(2 * M_PI * (110 + 37 * v) * i / 22050.0)));
+        for (int i = 3000; i < 3100; ++i) s[i] = 32767;
+        for (int i = 3100; i < 3200; ++i) s[i] = -32768;
         buffers.push_back(std::make_unique<Buffer>(std::move(s)));
         voices.push_back(std::make_unique<WaveVoice>());
         QueueWaveBuffer(*voices.back(), &buffers.back()->header);
@@ -165,14 +175,80 @@ TEST(WaveMixer, TwelveVoicesSumExactlyAndClipWithoutWrapping) {
     std::vector<int16_t> out(kFrames);
     MixWaveVoices(pointers.data(), kVoices, out.data(), kFrames);
 
-    int clipped = 0;
+    std::vector<std::pair<int32_t, int16_t>> sumAndOut;
+    int overKnee = 0;
     for (int i = 0; i < kFrames; ++i) {
         int32_t sum = 0;
         for (const auto& b : buffers) sum += b->samples[i];
-        const int32_t expected = std::min(32767, std::max(-32768, sum));
-        ASSERT_EQ(out[i], expected) << "frame " << i;
-        clipped += expected != sum;
+        ASSERT_NE(out[i], 32767) << "clipped at frame " << i;
+        ASSERT_NE(out[i], -32768) << "clipped at frame " << i;
+        ASSERT_EQ(out[i] < 0, sum < 0) << "frame " << i;
+        if (std::abs(sum) <= kWaveLimiterKnee) ASSERT_EQ(out[i], sum) << "frame " << i;
+        else ++overKnee;
+        sumAndOut.emplace_back(sum, out[i]);
     }
-    EXPECT_GT(clipped, 0) << "the case must reach the clip for the test to mean anything";
+    EXPECT_GT(overKnee, kFrames / 4) << "the case must go far past the knee for the test to mean anything";
+    // The curve keeps the order of the sums: louder in, never quieter out.
+    std::sort(sumAndOut.begin(), sumAndOut.end());
+    for (size_t k = 1; k < sumAndOut.size(); ++k)
+        ASSERT_LE(sumAndOut[k - 1].second, sumAndOut[k].second) << "sum " << sumAndOut[k].first;
     for (const auto& b : buffers) EXPECT_TRUE(b->Done());
+}
+
+// Sums on either side of the knee: exact up to it, then bent smoothly (no
+// step larger than the step in, and a slope that starts at one).
+TEST(WaveMixer, TheLimiterIsExactUpToItsKneeAndContinuousPastIt) {
+    std::vector<int16_t> a, b;
+    for (int32_t sum = kWaveLimiterKnee - 200; sum <= 65000; sum += 50) {
+        a.push_back(static_cast<int16_t>(sum / 2));
+        b.push_back(static_cast<int16_t>(sum - sum / 2));
+        a.push_back(static_cast<int16_t>(-(sum / 2)));
+        b.push_back(static_cast<int16_t>(-(sum - sum / 2)));
+    }
+    Buffer first(a), second(b);
+    WaveVoice v1, v2;
+    QueueWaveBuffer(v1, &first.header);
+    QueueWaveBuffer(v2, &second.header);
+    WaveVoice* voices[] = {&v1, &v2};
+    std::vector<int16_t> out(a.size());
+    MixWaveVoices(voices, 2, out.data(), static_cast<int>(out.size()));
+    for (size_t i = 0; i < out.size(); i += 2) {
+        const int32_t sum = a[i] + b[i];
+        ASSERT_EQ(out[i + 1], -out[i]) << "the curve is the same for both signs, sum " << sum;
+        if (sum <= kWaveLimiterKnee) ASSERT_EQ(out[i], sum);
+        else ASSERT_LT(out[i], sum);
+        if (i >= 2) {
+            ASSERT_GE(out[i], out[i - 2]);
+            ASSERT_LE(out[i] - out[i - 2], 50) << "sum " << sum;
+        }
+    }
+    EXPECT_LT(out[out.size() - 2], 32767);
+}
+
+// The game's two loops, the ambience and the music, sound together all
+// through a duel: their sum stays under the knee, so the mixer hands it on
+// exactly as added, over the whole common period of the two.
+TEST(WaveMixer, TheTwoLoopsAlonePassUnchanged) {
+    auto read = [](const char* name) {
+        std::ifstream in(std::string(KZ_ASSET_DIR) + "/" + name, std::ios::binary);
+        std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::vector<int16_t> s(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
+        if (!s.empty()) std::memcpy(s.data(), bytes.data() + 44, s.size() * 2);
+        return s;
+    };
+    Buffer ambience(read("201_ambience.wav"), kLoopBoth, kWaveLoopForever);
+    Buffer music(read("206_music.wav"), kLoopBoth, kWaveLoopForever);
+    ASSERT_FALSE(ambience.samples.empty());
+    ASSERT_FALSE(music.samples.empty());
+    WaveVoice a, m;
+    QueueWaveBuffer(a, &ambience.header);
+    QueueWaveBuffer(m, &music.header);
+    WaveVoice* voices[] = {&a, &m};
+    const size_t frames = std::max(ambience.samples.size(), music.samples.size()) + 1000;  // past one wrap of each
+    std::vector<int16_t> out(frames);
+    MixWaveVoices(voices, 2, out.data(), static_cast<int>(frames));
+    for (size_t i = 0; i < frames; ++i) {
+        const int32_t sum = ambience.samples[i % ambience.samples.size()] + music.samples[i % music.samples.size()];
+        ASSERT_EQ(out[i], sum) << "frame " << i;
+    }
 }

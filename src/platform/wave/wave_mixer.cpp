@@ -7,7 +7,19 @@ namespace {
 
 constexpr int kMixChunkFrames = 1024;  // the sum buffer lives on the audio thread's stack
 constexpr int32_t kSampleMax = 32767;
-constexpr int32_t kSampleMin = -32768;
+
+// Where the sum has gone past the knee, the overshoot is folded into the room
+// left under full scale: u / (1 + u) keeps the slope at the knee at one (no
+// corner to hear) and approaches the top without reaching it, so loud
+// coincidences are squeezed, never cut flat.
+int16_t SoftLimit(int32_t sum) {
+    const int32_t magnitude = sum < 0 ? -sum : sum;
+    if (magnitude <= kWaveLimiterKnee) return static_cast<int16_t>(sum);
+    constexpr double kRoom = kSampleMax - 1 - kWaveLimiterKnee;  // the top stays one step under full scale
+    const double over = (magnitude - kWaveLimiterKnee) / kRoom;
+    const int32_t limited = kWaveLimiterKnee + static_cast<int32_t>(kRoom * over / (1 + over));
+    return static_cast<int16_t>(sum < 0 ? -limited : limited);
+}
 
 void MarkDone(WAVEHDR* header) {
     header->dwFlags.fetch_and(~WHDR_INQUEUE);
@@ -128,6 +140,6 @@ void MixWaveVoices(WaveVoice* const* voices, int voiceCount, int16_t* out, int f
         for (int v = 0; v < voiceCount; ++v)
             if (!voices[v]->paused) AccumulateVoice(*voices[v], sum, chunk);
         for (int i = 0; i < chunk; ++i)
-            out[start + i] = static_cast<int16_t>(std::clamp(sum[i], kSampleMin, kSampleMax));
+            out[start + i] = SoftLimit(sum[i]);
     }
 }

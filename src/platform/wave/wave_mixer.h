@@ -14,6 +14,9 @@
 constexpr int kWaveSampleRate = 22050;
 constexpr int kWaveBytesPerSample = 2;
 constexpr DWORD kWaveLoopForever = 0xFFFFFFFF;  // dwLoops: repeat until reset
+// The sum passes unchanged up to this magnitude (-2.5 dBFS); only what goes
+// past it, when loud sounds coincide, is bent under full scale.
+constexpr int32_t kWaveLimiterKnee = 24576;
 
 struct WaveVoice {
     WAVEHDR* head = nullptr;       // oldest written buffer not yet done
@@ -36,6 +39,8 @@ void DropWaveBuffers(WaveVoice& voice);
 bool WaveVoiceBusy(const WaveVoice& voice);
 
 // Mixes `frames` samples of every voice into `out`: the voices are summed in
-// 32 bits and the sum is clipped to 16 bits. Playing voices advance by `frames`
+// 32 bits and the sum goes through a soft-knee limiter into 16 bits: exact up
+// to kWaveLimiterKnee, above it compressed ever harder, never reaching full
+// scale, so nothing is clipped however many voices coincide. Playing voices advance by `frames`
 // (less if their queue runs dry); finished buffers are marked done.
 void MixWaveVoices(WaveVoice* const* voices, int voiceCount, int16_t* out, int frames);

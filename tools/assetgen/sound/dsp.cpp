@@ -103,33 +103,39 @@ double Wander::Next() {
 }
 
 namespace {
-constexpr int kCombDelays[] = {557, 593, 641, 683};  // samples at size 1, mutually prime
-constexpr int kAllpassDelays[] = {223, 89};
-constexpr double kAllpassGain = 0.5;
+constexpr int kLineDelays[Room::kLines] = {661, 773, 887, 1009, 1163, 1277, 1471, 1657};  // samples at size 1, primes
+constexpr int kDiffuserDelays[] = {142, 107};
+constexpr double kDiffuserGain = 0.6;
 }  // namespace
 
 Room::Room(double size, double fb, double damp) : feedback(fb), damping(damp) {
-    for (int i = 0; i < 4; ++i) combs[i].buffer.assign(static_cast<size_t>(kCombDelays[i] * size) + 1, 0.0f);
-    for (int i = 0; i < 2; ++i) allpasses[i].buffer.assign(static_cast<size_t>(kAllpassDelays[i] * size) + 1, 0.0f);
+    for (int i = 0; i < kLines; ++i) lines[i].buffer.assign(static_cast<size_t>(kLineDelays[i] * size) + 1, 0.0f);
+    for (int i = 0; i < 2; ++i) diffusers[i].buffer.assign(static_cast<size_t>(kDiffuserDelays[i] * size) + 1, 0.0f);
 }
 
 double Room::Run(double x) {
-    double sum = 0;
-    for (Line& c : combs) {
-        const double delayed = c.buffer[c.at];
-        c.low = delayed * (1 - damping) + c.low * damping;
-        c.buffer[c.at] = static_cast<float>(x + c.low * feedback);
-        c.at = (c.at + 1) % c.buffer.size();
-        sum += delayed;
-    }
-    double y = sum * 0.25;
-    for (Line& a : allpasses) {
+    for (Line& a : diffusers) {
         const double delayed = a.buffer[a.at];
-        a.buffer[a.at] = static_cast<float>(y + delayed * kAllpassGain);
+        a.buffer[a.at] = static_cast<float>(x + delayed * kDiffuserGain);
         a.at = (a.at + 1) % a.buffer.size();
-        y = delayed - y * kAllpassGain;
+        x = delayed - x * kDiffuserGain;
     }
-    return y;
+    double out[kLines], sum = 0, wet = 0;
+    for (int i = 0; i < kLines; ++i) {
+        Line& l = lines[i];
+        l.low = l.buffer[l.at] * (1 - damping) + l.low * damping;  // the air and walls take the highs
+        out[i] = l.low;
+        sum += out[i];
+        wet += (i % 2 ? -1 : 1) * out[i];
+    }
+    // Householder feedback: each line gets its own output minus 2/N of all.
+    const double spread = 2.0 / kLines * sum;
+    for (int i = 0; i < kLines; ++i) {
+        Line& l = lines[i];
+        l.buffer[l.at] = static_cast<float>(x + feedback * (out[i] - spread));
+        l.at = (l.at + 1) % l.buffer.size();
+    }
+    return wet / std::sqrt(static_cast<double>(kLines));
 }
 
 void MixInto(Signal& into, const Signal& source, long at, double gain) {

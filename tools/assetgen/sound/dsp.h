@@ -131,17 +131,21 @@ struct Wander {
 
 // ---- Space ------------------------------------------------------------------------
 
-// A small reverberant space (parallel damped combs into series all-passes):
-// `size` scales the delays, `feedback` sets how long it rings, `damping`
-// how fast the highs die in it.
+// A reverberant room: a feedback delay network of eight lines (lengths
+// mutually prime, spread over 30-80 ms at size 1) mixed through a Householder
+// matrix, which spreads every echo over all lines at once, so the tail grows
+// dense and smooth instead of ringing at a few comb pitches; two all-passes
+// diffuse the input first. `size` scales the delays, `feedback` sets how long
+// it rings, `damping` how fast the highs die in it.
 struct Room {
+    static constexpr int kLines = 8;
     struct Line {
         std::vector<float> buffer;
         size_t at = 0;
         double low = 0;
     };
-    Line combs[4];
-    Line allpasses[2];
+    Line lines[kLines];
+    Line diffusers[2];
     double feedback, damping;
     Room(double size, double feedback, double damping);
     double Run(double x);

@@ -28,7 +28,7 @@ constexpr double kBarSeconds = kEighth * kEighthsPerBar;
 constexpr int kBars = 24;
 constexpr uint64_t kMusicSeed = 71;
 constexpr double kReedDuty = 0.32;
-constexpr size_t kRetuneEvery = 16;  // samples between retunings of a slowly moving filter
+constexpr double kStringRing = 1.1;  // s for a plucked note to fall 60 dB
 
 constexpr int kRest = 0;
 // MIDI note numbers of the tune's compass.
@@ -181,7 +181,8 @@ Signal Jingle(double level, dsp::Rng& rng) {
 Signal Pipe(double hz, double seconds, double level, dsp::Rng& rng) {
     const double release = 0.06;
     Signal s(dsp::Samples(seconds + release + 0.02), 0.0f);
-    dsp::Biquad reed1, reed2, tone;
+    dsp::Biquad reed1, reed2, tone, breathBand;
+    breathBand.BandPass(hz * 4, 1.5);  // the player's breath past the reed, around the upper harmonics
     reed1.Peak(1250, 2.5, 9);
     reed2.Peak(2700, 3.0, 6);
     tone.LowPass(4200, 0.7);
@@ -195,24 +196,44 @@ Signal Pipe(double hz, double seconds, double level, dsp::Rng& rng) {
         const double pulse = dsp::PulseBlep(phase, inc, kReedDuty) - (2 * kReedDuty - 1);  // without its offset
         const double osc = 0.6 * pulse + 0.4 * dsp::SawBlep(phase, inc);
         const double env = dsp::SmoothStep(t, 0, 0.025) * (1 - dsp::SmoothStep(t, seconds - 0.02, release));
-        const double chiff = rng.Bipolar() * 0.25 * dsp::Strike(t, 0.002, 0.05);
-        s[i] = static_cast<float>(level * env * tone.Run(reed2.Run(reed1.Run(osc + chiff))));
+        const double noise = rng.Bipolar();
+        const double chiff = noise * 0.25 * dsp::Strike(t, 0.002, 0.05);
+        const double breath = breathBand.Run(noise) * 0.12 * (0.6 + 0.4 * (phase < kReedDuty));
+        s[i] = static_cast<float>(level * env * tone.Run(reed2.Run(reed1.Run(osc + chiff + breath))));
     }
     return s;
 }
 
-// A plucked low string: a saw that loses its highs as it rings.
-Signal Pluck(double hz, double level) {
+// A plucked low string (Karplus-Strong): a burst of noise, shaped like a
+// finger's pluck, circulates in a delay of one period through a gentle
+// low-pass, so it settles into the string's own tone and loses its highs as it
+// rings; a wooden body's two low resonances colour it.
+Signal Pluck(double hz, double level, dsp::Rng& rng) {
     Signal s(dsp::Samples(1.4), 0.0f);
-    dsp::Biquad body;
-    double phase = 0;
+    const double period = dsp::kRate / hz;
+    const size_t length = static_cast<size_t>(period);
+    const double fraction = period - static_cast<double>(length);
+    std::vector<double> loop(length + 2, 0.0);
+    dsp::OnePole finger;
+    for (double& v : loop) v = finger.Low(rng.Bipolar(), 1800);  // a soft fingertip, not a plectrum
+    const double loss = std::pow(0.001, 1 / (hz * kStringRing));  // per trip round the string
+    dsp::Biquad body1, body2;
+    body1.Peak(110, 2.0, 6);
+    body2.Peak(245, 2.5, 4);
+    size_t at = 0;
+    double previous = 0;
     for (size_t i = 0; i < s.size(); ++i) {
+        // Read one period back (with the fraction between two samples), then
+        // average with the last output: the string's loss of highs.
+        const double a = loop[(at + loop.size() - length) % loop.size()];
+        const double b = loop[(at + loop.size() - length - 1) % loop.size()];
+        const double delayed = a + (b - a) * fraction;
+        const double y = loss * 0.5 * (delayed + previous);
+        previous = delayed;
+        loop[at] = y;
+        at = (at + 1) % loop.size();
         const double t = dsp::TimeOf(i);
-        const double inc = hz / dsp::kRate;
-        phase += inc;
-        phase -= std::floor(phase);
-        if (i % kRetuneEvery == 0) body.LowPass(180 + 1400 * std::exp(-t / 0.12), 0.9);
-        s[i] = static_cast<float>(level * body.Run(dsp::SawBlep(phase, inc)) * dsp::Strike(t, 0.004, 1.2));
+        s[i] = static_cast<float>(level * body2.Run(body1.Run(y)) * (1 - dsp::SmoothStep(t, 1.25, 0.15)));
     }
     return s;
 }
@@ -255,7 +276,7 @@ Signal MakeMusic(size_t samples) {
             if (kBass[bar]) {
                 for (int beat : {0, 2}) {
                     const long start = static_cast<long>(dsp::Samples(barStart + beat * kBeatSeconds));
-                    place(notes, start, [&](dsp::Rng&) { return Pluck(Hz(kBass[bar]), beat == 0 ? 0.55 : 0.4); });
+                    place(notes, start, [&](dsp::Rng& r) { return Pluck(Hz(kBass[bar]), beat == 0 ? 0.55 : 0.4, r); });
                 }
             }
             for (const Hit& h : DrumBar(bar)) {
@@ -276,23 +297,34 @@ Signal MakeMusic(size_t samples) {
     const double droneLow = WholeCycles(Hz(D2), loopSeconds);
     const double droneFifth = WholeCycles(Hz(A2), loopSeconds);
     const double droneHigh = WholeCycles(Hz(D2 + 12), loopSeconds);
+    const double droneSecond = WholeCycles(Hz(D2) * 1.004, loopSeconds);  // a second bow, never quite in tune
     const double swellHz = WholeCycles(1.0 / kBarSeconds / 8, loopSeconds);  // one swell per 8 bars
     dsp::Biquad nasal, nasal2, droneTone;
     nasal.Peak(820, 2.0, 8);
     nasal2.Peak(1650, 3.0, 5);
     droneTone.LowPass(2200, 0.7);
-    double p1 = 0, p2 = 0.4, p3 = 0.7;
+    double p1 = 0, p2 = 0.4, p3 = 0.7, p4 = 0.2;
+    dsp::Rng rosin(kMusicSeed + 1);
+    dsp::Biquad bowNoise;
+    bowNoise.BandPass(1400, 0.9);
+    // The bow's pressure sways with two slow movements that fit the loop.
+    const double swayA = 37 / loopSeconds, swayB = 59 / loopSeconds;
     Signal mix(total, 0.0f);
-    dsp::Room room(1.3, 0.78, 0.35);
+    dsp::Room room(1.2, 0.72, 0.35);
     for (size_t i = 0; i < total; ++i) {
         const double t = dsp::TimeOf(i);
         p1 += droneLow / dsp::kRate, p1 -= std::floor(p1);
         p2 += droneFifth / dsp::kRate, p2 -= std::floor(p2);
         p3 += droneHigh / dsp::kRate, p3 -= std::floor(p3);
+        p4 += droneSecond / dsp::kRate, p4 -= std::floor(p4);
         const double swell = 0.8 + 0.2 * std::sin(dsp::kTwoPi * swellHz * t);
         const double saw = dsp::SawBlep(p1, droneLow / dsp::kRate) + 0.7 * dsp::SawBlep(p2, droneFifth / dsp::kRate) +
-                           0.25 * dsp::SawBlep(p3, droneHigh / dsp::kRate);
-        const double drone = droneTone.Run(nasal2.Run(nasal.Run(saw))) * 0.12 * swell;
+                           0.25 * dsp::SawBlep(p3, droneHigh / dsp::kRate) + 0.5 * dsp::SawBlep(p4, droneSecond / dsp::kRate);
+        // The bow's rosin: noise that catches once a period, as the string
+        // sticks to the hair and slips, under a pressure that never holds still.
+        const double pressure = 1 + 0.14 * std::sin(dsp::kTwoPi * swayA * t) + 0.09 * std::sin(dsp::kTwoPi * swayB * t + 1.3);
+        const double scratch = bowNoise.Run(rosin.Bipolar()) * (p1 < 0.15 ? 1.0 : 0.3) * 0.35;
+        const double drone = droneTone.Run(nasal2.Run(nasal.Run(saw * pressure + scratch))) * 0.1 * swell;
         const double dry = drone + notes[i] + drums[i];
         const double wet = room.Run(notes[i] * 0.8 + drums[i] * 0.5 + drone * 0.3);
         mix[i] = static_cast<float>(dry + 0.35 * wet);

@@ -1,7 +1,10 @@
-// A formant voice: a glottal pulse source with a living pitch (contour,
-// vibrato, jitter, shimmer, growl), breath and a velar rasp, shaped by five
-// formant resonators that glide between vowels. Rendered four times over the
-// output rate so the sharp glottal closures do not alias.
+// A formant voice: a glottal source (the Liljencrants-Fant model of the
+// glottal flow's derivative, pressed or lax with effort) with a living pitch
+// (contour, vibrato, jitter, shimmer, growl), breath and a velar rasp, the
+// tongue's trill and the bursts of stop consonants, shaped by formant
+// resonators that glide between vowels. Rendered four times over the output
+// rate so the sharp glottal closures do not alias, and brought down to it by
+// libsamplerate's best sinc converter.
 #pragma once
 
 #include <vector>
@@ -37,6 +40,14 @@ struct Speaker {
     uint64_t seed = 1;
 };
 
+// The release of a stop consonant ("k", "t", "g"): a click and a short
+// puff of noise around `hz`, before the vowel's voicing begins.
+struct Burst {
+    double at;      // s
+    double hz;      // centre of its noise: about 1.5 kHz "g", 2.3 kHz "k", 4 kHz "t"
+    double level;   // 0..1
+};
+
 // One utterance: contours over its time in seconds.
 struct Utterance {
     dsp::Breakpoints pitch;      // Hz (before the speaker's scale)
@@ -45,6 +56,8 @@ struct Utterance {
     dsp::Breakpoints effort;     // 0..1: pressed, bright voice at 1
     dsp::Breakpoints rasp;       // 0..1 velar friction ("gh")
     std::vector<std::pair<double, Vowel>> vowels;  // glides linearly between them
+    dsp::Breakpoints trill;      // 0..1: an "r" flapped by the tongue tip
+    std::vector<Burst> bursts;
     double vibratoHz = 5.5;
     dsp::Breakpoints vibrato;    // depth, fraction of the pitch
 };

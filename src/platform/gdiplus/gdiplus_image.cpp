@@ -19,8 +19,9 @@ void ReleasePixels(ImagePixels* pixels) {
 }
 }  // namespace
 
-// Decodes the whole PNG at once; the image keeps no reference to the stream or
-// to its compressed bytes. May run on several threads at once.
+// Decodes and checks the whole PNG at once and keeps its visible tiles; the
+// image keeps no reference to the stream or to its compressed bytes. May run on
+// several threads at once.
 GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap) {
     if (!bitmap) return InvalidParameter;
     *bitmap = nullptr;
@@ -28,6 +29,7 @@ GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap) {
     auto* pixels = new (std::nothrow) ImagePixels;
     if (!pixels) return OutOfMemory;
     const GpStatus status = DecodePng(stream->data, stream->size, pixels);
+    ReleaseStreamPages(stream);
     if (status != Ok) {
         delete pixels;
         return status;

@@ -1,5 +1,7 @@
 #include "app/asset_loading.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -86,6 +88,14 @@ std::atomic<int> g_decodeThreads{0};  // 0: as many as the machine has cores, up
 // Each decoding thread keeps an inflate buffer as big as the biggest image it met.
 constexpr unsigned kMaxDecodeThreads = 4;
 
+// The cores this process may run on (fewer than the machine's under taskset or a container's limit).
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // What a player reads when the game cannot start because of one of its images.
 void ReportFailure(const ImageLoad& load) {
     char what[128];
@@ -146,8 +156,7 @@ void DecodeInOrder(HINSTANCE instance, std::vector<ImageLoad>& order, size_t* lo
         }
     };
     const int asked = g_decodeThreads.load();
-    const unsigned threads = asked > 0 ? static_cast<unsigned>(asked)
-                                       : std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxDecodeThreads));
+    const unsigned threads = asked > 0 ? static_cast<unsigned>(asked) : std::min(UsableCores(), kMaxDecodeThreads);
     std::vector<std::thread> workers;
     try {
         workers.reserve(threads);

@@ -11,7 +11,7 @@ bool LoadSpriteSheet(GameState& g, SpriteSheet& slot, int resourceId, int expect
 // first failure, looks up no resource after it and writes to stderr which image
 // failed and why.
 bool LoadAllImages(GameState& g);
-// Threads LoadAllImages decodes on; 0 (the default) for one a core, up to four.
+// Threads LoadAllImages decodes on; 0 (the default) for one a usable core, up to four.
 void SetImageDecodeThreads(int threads);
 // Disposes every image and releases its stream, in the order of release at exit.
 void ReleaseImages(GameState& g);

@@ -81,9 +81,10 @@ TEST(GdiplusCells, TrimmedLevelsSampleAsTheWholeCell) {
                     ASSERT_EQ(kept->pixels[static_cast<size_t>(iy) * kept->width + ix], whole[static_cast<size_t>(y) * w + x])
                         << "cell " << cell << " level " << level << " at " << x << "," << y;
                 }
-            if (level == 0)
+            if (level == 0) {
                 EXPECT_LE(kept->width * kept->height, (boxes[cell][2] - boxes[cell][0] + 6) * (boxes[cell][3] - boxes[cell][1] + 6) + 25)
                     << "cell " << cell << " keeps about its visible box only";
+            }
         }
     }
     ForgetImageCells(image.id);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
@@ -132,16 +133,27 @@ bool ReadLayout(const uint8_t* bytes, size_t size, uint32_t maxSide, Layout* lay
     return true;
 }
 
-// This thread's buffer for inflating, at least `bytes` long; null when out of
-// memory. Reused from image to image, so its pages are faulted in once per
-// thread rather than once per image; given back when the thread ends.
+// Inflate buffers above this size are not kept for the next image, and only one
+// of them exists at a time: the few big sheets would otherwise add up to
+// a hundred megabytes of scratch at the peak of start-up.
+constexpr size_t kBigScratch = size_t{16} << 20;
+
+// This thread's buffer for inflating, at least `bytes` long (null when out of
+// memory). Up to kBigScratch it is reused from image to image, so its pages
+// are faulted in once per thread rather than once per image; it is given back
+// when the thread ends (the loader decodes on threads of its own).
+struct ScratchBuffer {
+    void* memory = nullptr;
+    size_t size = 0;
+    ~ScratchBuffer() { std::free(memory); }
+};
+ScratchBuffer& ThreadScratch() {
+    thread_local ScratchBuffer scratch;
+    return scratch;
+}
+
 uint8_t* Scratch(size_t bytes) {
-    struct Buffer {
-        void* memory = nullptr;
-        size_t size = 0;
-        ~Buffer() { std::free(memory); }
-    };
-    thread_local Buffer scratch;
+    ScratchBuffer& scratch = ThreadScratch();
     if (scratch.size < bytes) {
         std::free(scratch.memory);
         scratch.memory = AllocatePixels(bytes, false);
@@ -150,11 +162,39 @@ uint8_t* Scratch(size_t bytes) {
     return static_cast<uint8_t*>(scratch.memory);
 }
 
+void TrimScratch() {
+    ScratchBuffer& scratch = ThreadScratch();
+    if (scratch.size <= kBigScratch) return;
+    std::free(scratch.memory);
+    scratch = {};
+}
+
+std::mutex& BigScratchLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+bool DecodeLaidOut(const Layout& layout, TiledPixels* out);
+
 }  // namespace
 
 bool DecodeRgbaPngDirect(const uint8_t* bytes, size_t size, uint32_t maxSide, TiledPixels* out) {
     Layout layout;
-    if (!bytes || !ReadLayout(bytes, size, maxSide, &layout)) return false;
+    try {
+        if (!bytes || !ReadLayout(bytes, size, maxSide, &layout)) return false;
+    } catch (const std::bad_alloc&) {
+        return false;  // joining split image data: libpng then tries with less memory
+    }
+    const size_t filteredBytes = (size_t{layout.width} * kBytesPerPixel + 1) * layout.height;
+    std::unique_lock<std::mutex> bigOne(BigScratchLock(), std::defer_lock);
+    if (filteredBytes > kBigScratch) bigOne.lock();
+    const bool decoded = DecodeLaidOut(layout, out);
+    TrimScratch();
+    return decoded;
+}
+
+namespace {
+bool DecodeLaidOut(const Layout& layout, TiledPixels* out) {
     const size_t rowBytes = size_t{layout.width} * kBytesPerPixel;
     const size_t filteredBytes = (rowBytes + 1) * layout.height;
 
@@ -194,3 +234,4 @@ bool DecodeRgbaPngDirect(const uint8_t* bytes, size_t size, uint32_t maxSide, Ti
     }
     return KeepTiles(pixels, static_cast<int>(layout.width), static_cast<int>(layout.height), layout.width, out);
 }
+}  // namespace

@@ -17,9 +17,9 @@ namespace {
 constexpr int kGutter = 2;
 constexpr double kShrinkLimit = 0.75;  // below this, take the next smaller level
 constexpr int kMaxLevels = 8;
-// Enough for every cell of several busy frames at 4K; a cell that falls out is
-// rebuilt in well under a millisecond.
-constexpr size_t kDefaultBudget = size_t{160} << 20;
+// Enough for every cell of several busy frames at 4K (cells keep only their
+// visible box); a cell that falls out is rebuilt in well under a millisecond.
+constexpr size_t kDefaultBudget = size_t{64} << 20;
 
 struct CellKey {
     uint64_t image;
@@ -129,10 +129,13 @@ std::shared_ptr<const CellLevel> Halved(const CellLevel& from, const LevelPlace&
     LevelPlace half;
     half.cellWidth = (fromPlace.cellWidth + 1) / 2;
     half.cellHeight = (fromPlace.cellHeight + 1) / 2;
-    half.left = fromPlace.left / 2;
-    half.top = fromPlace.top / 2;
-    const int w = std::min(half.cellWidth, (fromPlace.left + fromWidth + 1) / 2) - half.left;
-    const int h = std::min(half.cellHeight, (fromPlace.top + fromHeight + 1) / 2) - half.top;
+    // One pixel more on each side than the halved box: the transparent border
+    // must stay transparent, and the pixels at the halved box's edges mix the
+    // bigger level's border with what it surrounds.
+    half.left = std::max(0, fromPlace.left / 2 - 1);
+    half.top = std::max(0, fromPlace.top / 2 - 1);
+    const int w = std::min(half.cellWidth, (fromPlace.left + fromWidth + 1) / 2 + 1) - half.left;
+    const int h = std::min(half.cellHeight, (fromPlace.top + fromHeight + 1) / 2 + 1) - half.top;
     std::shared_ptr<CellLevel> level = NewLevel(w, h);
     if (!level) return nullptr;
     // A pixel of the bigger level in whole-cell coordinates: transparent outside the kept box.

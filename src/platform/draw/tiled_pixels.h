@@ -11,7 +11,8 @@
 #include <memory>
 #include <vector>
 
-constexpr int kTileSide = 32;
+// 16: the game's 443 MiB of pixels keep 141 MiB (32: 179 MiB, 64: 247 MiB).
+constexpr int kTileSide = 16;
 
 // Premultiplied ARGB pixels of a `width` by `height` image, tile by tile.
 struct TiledPixels {

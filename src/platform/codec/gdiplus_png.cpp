@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/codec/gdiplus_png_rgba.h"
@@ -126,7 +127,11 @@ GpStatus DecodePng(const uint8_t* bytes, size_t size, TiledPixels* out) {
     png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
     png_set_benign_errors(png, 0);  // a wrong zlib checksum is only a "benign" error to libpng
     DecodeState state;
-    const GpStatus status = Decode(png, info, &state, out);
+    GpStatus status = OutOfMemory;
+    try {
+        status = Decode(png, info, &state, out);
+    } catch (const std::bad_alloc&) {  // the row table of an interlaced image
+    }
     std::free(state.pixels);  // the full image only lives while it is cut into tiles
     png_destroy_read_struct(&png, &info, nullptr);
     return status;

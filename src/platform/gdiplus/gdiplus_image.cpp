@@ -40,9 +40,14 @@ GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap) {
         delete pixels;
         return OutOfMemory;
     }
-    image->pixels = std::shared_ptr<const ImagePixels>(pixels, [](const ImagePixels* p) {
-        ReleasePixels(const_cast<ImagePixels*>(p));
-    });
+    try {
+        image->pixels = std::shared_ptr<const ImagePixels>(pixels, [](const ImagePixels* p) {
+            ReleasePixels(const_cast<ImagePixels*>(p));
+        });
+    } catch (const std::bad_alloc&) {  // the pixels are released already
+        delete image;
+        return OutOfMemory;
+    }
     *bitmap = image;
     return Ok;
 }

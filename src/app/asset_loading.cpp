@@ -83,9 +83,9 @@ bool LoadSpriteSheet(GameState& g, SpriteSheet& slot, int resourceId, int expect
 
 namespace {
 
-std::atomic<int> g_decodeThreads{0};  // 0: as many as the machine has cores, up to kMaxDecodeThreads
+std::atomic<int> g_decodeThreads{0};  // 0: one a usable core, up to kMaxDecodeThreads
 
-// Each decoding thread keeps an inflate buffer as big as the biggest image it met.
+// More threads gain little at start-up and each holds an inflate buffer of its own.
 constexpr unsigned kMaxDecodeThreads = 4;
 
 // The cores this process may run on (fewer than the machine's under taskset or a container's limit).

@@ -1,7 +1,13 @@
 #include "app/asset_loading.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -75,36 +81,122 @@ bool LoadSpriteSheet(GameState& g, SpriteSheet& slot, int resourceId, int expect
     return PlaceImage(slot, stream, image, status, expectedWidth, expectedHeight);
 }
 
-// Behaves as loading the images one by one in their fixed order and stopping at
-// the first failure, but decodes them on all cores: the game carries about 120
-// megapixels of PNG and the title should show within a second.
-bool LoadAllImages(GameState& g) {
-    std::vector<ImageLoad> order = LoadOrder(g);
-    // Look the resources up in order; nothing after a missing one is looked up.
-    size_t found = 0;
-    for (; found < order.size(); ++found) {
-        order[found].stream = StreamForResource(g.instance, order[found].resourceId);
-        if (!order[found].stream) break;
-    }
-    std::atomic<size_t> next{0};
-    auto decode = [&] {
-        for (size_t i = next++; i < found; i = next++)
-            order[i].status = GdipCreateBitmapFromStream(order[i].stream, &order[i].image);
-    };
-    const unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 8u));
-    std::vector<std::thread> workers;
-    for (unsigned t = 1; t < threads; ++t) workers.emplace_back(decode);
-    decode();
-    for (std::thread& worker : workers) worker.join();
+namespace {
 
-    for (size_t i = 0; i < found; ++i) {
+std::atomic<int> g_decodeThreads{0};  // 0: one a usable core, up to kMaxDecodeThreads
+
+// More threads gain little at start-up and each holds an inflate buffer of its own.
+constexpr unsigned kMaxDecodeThreads = 4;
+
+// The cores this process may run on (fewer than the machine's under taskset or a container's limit).
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// What a player reads when the game cannot start because of one of its images.
+void ReportFailure(const ImageLoad& load) {
+    char what[128];
+    if (!load.stream) {
+        std::snprintf(what, sizeof what, "is missing or empty");
+    } else if (load.status == UnknownImageFormat) {
+        std::snprintf(what, sizeof what, "is not a PNG image");
+    } else if (load.status == InvalidParameter) {
+        std::snprintf(what, sizeof what,
+                      "is damaged (a checksum, the compressed data or the header is wrong, or it is cut short)");
+    } else if (load.status == OutOfMemory) {
+        std::snprintf(what, sizeof what, "could not be decoded: out of memory");
+    } else if (load.status != Ok || !load.image) {
+        std::snprintf(what, sizeof what, "could not be decoded (status %d)", static_cast<int>(load.status));
+    } else {
+        UINT w = 0, h = 0;
+        GdipGetImageWidth(load.image, &w);
+        GdipGetImageHeight(load.image, &h);
+        std::snprintf(what, sizeof what, "is %ux%u pixels where %dx%d are expected", w, h, load.width, load.height);
+    }
+    std::fprintf(stderr, "kesselzorn: image resource %d %s\n", load.resourceId, what);
+}
+
+bool Fits(const ImageLoad& load) {
+    if (!load.image || load.status != Ok) return false;
+    UINT w = 0, h = 0;
+    GdipGetImageWidth(load.image, &w);
+    GdipGetImageHeight(load.image, &h);
+    return static_cast<int>(w) == load.width && static_cast<int>(h) == load.height;
+}
+
+// The images decoded on worker threads in their fixed order. Resources are
+// looked up one after another as threads become free; once an image fails,
+// nothing after it is looked up (only images already being decoded finish).
+void DecodeInOrder(HINSTANCE instance, std::vector<ImageLoad>& order, size_t* lookedUp) {
+    std::mutex lock;
+    size_t next = 0;
+    bool stop = false;
+    auto work = [&] {
+        for (;;) {
+            size_t i;
+            {
+                std::lock_guard<std::mutex> held(lock);
+                if (stop || next == order.size()) return;
+                i = next++;
+                order[i].stream = StreamForResource(instance, order[i].resourceId);
+                if (!order[i].stream) {
+                    stop = true;
+                    return;
+                }
+            }
+            ImageLoad& load = order[i];
+            load.status = GdipCreateBitmapFromStream(load.stream, &load.image);
+            if (!Fits(load)) {
+                std::lock_guard<std::mutex> held(lock);
+                stop = true;
+            }
+        }
+    };
+    const int asked = g_decodeThreads.load();
+    const unsigned threads = asked > 0 ? static_cast<unsigned>(asked) : std::min(UsableCores(), kMaxDecodeThreads);
+    std::vector<std::thread> workers;
+    try {
+        workers.reserve(threads);
+        for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+    } catch (const std::exception&) {
+        // No thread (or no more) to be had: the calling thread takes its share.
+    }
+    if (workers.empty()) work();
+    for (std::thread& worker : workers) worker.join();
+    *lookedUp = next;
+}
+
+}  // namespace
+
+void SetImageDecodeThreads(int threads) { g_decodeThreads = std::max(0, threads); }
+
+// Behaves as loading the images one by one in their fixed order and stopping at
+// the first failure, but decodes them on several cores: the game carries about
+// 120 megapixels of PNG and the title should show at once.
+bool LoadAllImages(GameState& g) {
+    std::vector<ImageLoad> order;
+    try {
+        order = LoadOrder(g);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "kesselzorn: out of memory while loading the images\n");
+        return false;
+    }
+    size_t lookedUp = 0;
+    DecodeInOrder(g.instance, order, &lookedUp);
+
+    for (size_t i = 0; i < lookedUp; ++i) {
         ImageLoad& load = order[i];
+        const bool fits = Fits(load);
+        if (!fits) ReportFailure(load);
         if (!PlaceImage(*load.slot, load.stream, load.image, load.status, load.width, load.height)) {
-            for (size_t later = i + 1; later < found; ++later) Discard(order[later]);  // never loaded
+            for (size_t later = i + 1; later < lookedUp; ++later) Discard(order[later]);  // never loaded
             return false;
         }
     }
-    return found == order.size();
+    return lookedUp == order.size();
 }
 
 void ReleaseImages(GameState& g) {

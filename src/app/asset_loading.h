@@ -7,7 +7,11 @@
 // One PNG resource into a slot; false when it is missing, undecodable or not
 // expected width by expected height.
 bool LoadSpriteSheet(GameState& g, SpriteSheet& slot, int resourceId, int expectedWidth, int expectedHeight);
-// All fighter sheets, then the single images in their fixed order; stops at the first failure.
+// All fighter sheets, then the single images in their fixed order; stops at the
+// first failure, looks up no resource after it and writes to stderr which image
+// failed and why.
 bool LoadAllImages(GameState& g);
+// Threads LoadAllImages decodes on; 0 (the default) for one a usable core, up to four.
+void SetImageDecodeThreads(int threads);
 // Disposes every image and releases its stream, in the order of release at exit.
 void ReleaseImages(GameState& g);

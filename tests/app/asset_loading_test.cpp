@@ -1,17 +1,39 @@
-// Loading the 50 images: exact sizes, the spinning-blow sheet's own rule, and
-// stopping at the first failure.
+// Loading the 50 images: exact sizes, the spinning-blow sheet's own rule,
+// stopping at the first failure (no look-up after it) and what a bad image does
+// to the whole program.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/asset_loading.h"
+#include "app/win_main.h"
 #include "shared/image_tables.h"
 #include "png_fixture.h"
 #include "platform/gdiplus.h"
 #include "platform/testing/headless.h"
 #include "platform/res.h"
 
+// Every resource look-up of this test program is counted: the linker sends
+// FindResourceW here (tests/CMakeLists.txt wraps its mangled name).
+std::atomic<int> g_lookUps{0};
+HRSRC RealFindResource(HMODULE module, LPCWSTR name, LPCWSTR type) asm("__real__Z13FindResourceWP12ModuleObjectPKwS2_");
+HRSRC CountingFindResource(HMODULE module, LPCWSTR name, LPCWSTR type) asm("__wrap__Z13FindResourceWP12ModuleObjectPKwS2_");
+HRSRC CountingFindResource(HMODULE module, LPCWSTR name, LPCWSTR type) {
+    ++g_lookUps;
+    return RealFindResource(module, name, type);
+}
+
 namespace {
+
+// A PNG of the right size whose pixel data is damaged (a chunk checksum no longer matches).
+std::vector<unsigned char> DamagedPng(int width, int height) {
+    std::vector<unsigned char> png = MakePng(width, height);
+    png[png.size() / 2] ^= 0x5A;
+    return png;
+}
 
 class AssetLoadingTest : public ::testing::Test {
    protected:
@@ -69,6 +91,40 @@ TEST_F(AssetLoadingTest, AMissingOrUndecodableImageFails) {
     Replace(552, truncated);
     EXPECT_FALSE(LoadAllImages(*g));
     EXPECT_EQ(g->images[RunnerSheet].image, nullptr);
+}
+
+TEST_F(AssetLoadingTest, ADamagedImageStopsTheLookUpsAndIsNamed) {
+    Replace(FighterSheetResourceId(0, 1), DamagedPng(FighterSheetWidth(0, 1), FighterSheetHeight(0, 1)));
+    for (const int threads : {1, 4}) {
+        SetImageDecodeThreads(threads);
+        g_lookUps = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(LoadAllImages(*g));
+        const std::string said = testing::internal::GetCapturedStderr();
+        // The second image fails: besides it and the one before, only images
+        // already taken by another decoding thread were looked up.
+        EXPECT_GE(g_lookUps.load(), 2) << threads << " threads";
+        EXPECT_LE(g_lookUps.load(), 1 + threads) << threads << " threads";
+        EXPECT_NE(said.find("image resource 501 is damaged"), std::string::npos) << said;
+        EXPECT_NE(g->fighterSheets[0][0].image, nullptr);
+        EXPECT_EQ(g->fighterSheets[0][2].image, nullptr) << "nothing after the failure is kept";
+        ReleaseImages(*g);
+    }
+    SetImageDecodeThreads(0);
+}
+
+// The real entry point with a damaged image: the game does not start, says
+// which image is at fault and ends with exit code 1.
+TEST(AssetLoadingDeathTest, ADamagedImageEndsTheProgramWithExitCode1) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            PlatformUseHeadless();
+            const std::vector<unsigned char> damaged = DamagedPng(384, 128);
+            PlatformOverrideResource(RT_RCDATA(), 552, damaged.data(), static_cast<DWORD>(damaged.size()));
+            std::exit(WinMain(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOWDEFAULT));
+        },
+        testing::ExitedWithCode(1), "image resource 552 is damaged");
 }
 
 TEST_F(AssetLoadingTest, LoadSpriteSheetChecksBothDimensions) {

@@ -1,14 +1,17 @@
 // Images from memory streams: every PNG colour type to premultiplied pixels
 // (8-bit RGBA the quick way, checked against the pixels for every row filter),
 // damaged or truncated data refused with a status, decoding on several threads.
+#include <libdeflate.h>
 #include <png.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <thread>
 
 #include "gdi_test_support.h"
 #include "platform/codec/gdiplus_png_rgba.h"
+#include "platform/draw/tiled_pixels.h"
 
 namespace {
 
@@ -106,6 +109,22 @@ TEST(GdiplusPng, DecodesEveryColourTypeToPremultipliedPixels) {
     }
 }
 
+uint32_t BigEndian(const BYTE* p) { return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]; }
+
+// The bytes with one byte of the last chunk of type `type` changed at `fromEnd`
+// bytes before its data ends, and that chunk's checksum made right again.
+std::vector<BYTE> ChangedInChunk(std::vector<BYTE> png, const char* type, size_t fromEnd) {
+    size_t found = 0;
+    for (size_t at = 8; at + 12 <= png.size(); at += 12 + BigEndian(&png[at]))
+        if (std::memcmp(&png[at + 4], type, 4) == 0) found = at;
+    EXPECT_NE(found, 0u) << type;
+    const uint32_t length = BigEndian(&png[found]);
+    png[found + 8 + length - fromEnd] ^= 0x5A;
+    const uint32_t crc = libdeflate_crc32(0, &png[found + 4], length + 4);
+    for (int i = 0; i < 4; ++i) png[found + 8 + length + i] = static_cast<BYTE>(crc >> (24 - 8 * i));
+    return png;
+}
+
 TEST(GdiplusPng, RefusesAnythingButACompleteValidPng) {
     std::vector<uint32_t> picture(64 * 16);
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u);
@@ -134,6 +153,12 @@ TEST(GdiplusPng, RefusesAnythingButACompleteValidPng) {
         {"last byte missing", cut(1), InvalidParameter},
         {"damaged pixel data", flipped(good.size() / 2), InvalidParameter},
         {"damaged header", flipped(20), InvalidParameter},
+        // The zlib stream's own Adler-32 checksum (its last four bytes) is wrong
+        // although every chunk checksum is right: the quick way and libpng both refuse it.
+        {"wrong zlib checksum", ChangedInChunk(good, "IDAT", 2), InvalidParameter},
+        {"wrong zlib checksum, RGB",
+         ChangedInChunk(WritePng(2, 1, PNG_COLOR_TYPE_RGB, 8, false, {{1, 2, 3, 4, 5, 6}}), "IDAT", 2),
+         InvalidParameter},
     };
     for (const Case& c : cases) {
         const Decoded d = Decode(c.bytes);
@@ -223,11 +248,13 @@ TEST(GdiplusPng, QuickRgbaWayMatchesThePixelsForEveryRowFilter) {
                    {"average", PNG_FILTER_AVG}, {"paeth", PNG_FILTER_PAETH}, {"mixed", PNG_ALL_FILTERS}};
     for (const auto& f : filters) {
         const std::vector<BYTE> png = WriteFilteredRgba(rgba, kWidth, kHeight, f.filter);
-        ImagePixels quick;
+        TiledPixels quick;
         ASSERT_TRUE(DecodeRgbaPngDirect(png.data(), png.size(), 16384, &quick)) << f.name;
         ASSERT_EQ(quick.width, kWidth);
         ASSERT_EQ(quick.height, kHeight);
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), quick.pixels.get())) << f.name;
+        std::vector<uint32_t> pixels(expected.size());
+        CopyPixels(quick, {0, 0, kWidth, kHeight}, pixels.data(), kWidth);
+        EXPECT_EQ(pixels, expected) << f.name;
     }
 
     // Whatever the quick way does not take is left to libpng, with `out` untouched.
@@ -249,10 +276,17 @@ TEST(GdiplusPng, QuickRgbaWayMatchesThePixelsForEveryRowFilter) {
         {"RGB", WritePng(2, 1, PNG_COLOR_TYPE_RGB, 8, false, {{1, 2, 3, 4, 5, 6}}), 16384},
     };
     for (const auto& c : declined) {
-        ImagePixels untouched;
+        TiledPixels untouched;
         EXPECT_FALSE(DecodeRgbaPngDirect(c.bytes.data(), c.bytes.size(), c.maxSide, &untouched)) << c.name;
-        EXPECT_EQ(untouched.pixels, nullptr) << c.name;
+        EXPECT_EQ(untouched.width, 0) << c.name;
     }
+    // Nor does libpng take a text chunk with a wrong checksum.
+    std::vector<BYTE> badText = good;
+    for (size_t at = 8; at + 12 <= badText.size(); at += 12 + BigEndian(&badText[at]))
+        if (std::memcmp(&badText[at + 4], "tEXt", 4) == 0) badText[at + 8] ^= 0x01;
+    const Decoded refused = Decode(badText);
+    EXPECT_EQ(refused.status, InvalidParameter);
+    EXPECT_EQ(refused.image, nullptr);
 }
 
 }  // namespace

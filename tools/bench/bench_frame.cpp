@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench_scenes.h"
+#include "app/asset_loading.h"
 #include "app/back_buffer.h"
 #include "app/game_state.h"
 #include "app/win_main.h"
@@ -248,6 +249,7 @@ double ResidentMiB() {
 // creation does, then released again.
 void BM_StartUp(benchmark::State& state) {
     SetWorkerThreads(static_cast<int>(state.range(0)));
+    SetImageDecodeThreads(static_cast<int>(state.range(0)));
     double resident = 0;
     for (auto _ : state) {
         auto g = std::make_unique<GameState>();

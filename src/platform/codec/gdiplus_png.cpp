@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/codec/gdiplus_png_rgba.h"
@@ -63,7 +64,7 @@ struct DecodeState {
     std::vector<png_bytep> rows;
 };
 
-__attribute__((noinline)) GpStatus Decode(png_structp png, png_infop info, DecodeState* state, ImagePixels* out) {
+__attribute__((noinline)) GpStatus Decode(png_structp png, png_infop info, DecodeState* state, TiledPixels* out) {
     if (setjmp(png_jmpbuf(png))) return InvalidParameter;
     png_read_info(png, info);
     const int passes = RequestArgb(png, info);
@@ -88,10 +89,7 @@ __attribute__((noinline)) GpStatus Decode(png_structp png, png_infop info, Decod
         PremultiplyArgb(state->pixels, static_cast<size_t>(width) * height);
     }
     png_read_end(png, nullptr);  // the rest of the file up to IEND, checksums included
-    out->pixels = {state->pixels, std::free};
-    state->pixels = nullptr;
-    out->width = static_cast<int>(width);
-    out->height = static_cast<int>(height);
+    if (!KeepTiles(state->pixels, static_cast<int>(width), static_cast<int>(height), width, out)) return OutOfMemory;
     return Ok;
 }
 }  // namespace
@@ -110,7 +108,7 @@ void PremultiplyArgb(uint32_t* row, size_t count) {
     }
 }
 
-GpStatus DecodePng(const uint8_t* bytes, size_t size, ImagePixels* out) {
+GpStatus DecodePng(const uint8_t* bytes, size_t size, TiledPixels* out) {
     if (!bytes || size < kSignatureSize || png_sig_cmp(bytes, 0, kSignatureSize) != 0) return UnknownImageFormat;
     if (DecodeRgbaPngDirect(bytes, size, kMaxSide, out)) return Ok;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
@@ -123,12 +121,18 @@ GpStatus DecodePng(const uint8_t* bytes, size_t size, ImagePixels* out) {
     Reader reader{bytes, size};
     png_set_read_fn(png, &reader, ReadBytes);
     png_set_user_limits(png, kMaxSide, kMaxSide);
-    // Every compressed byte is already covered by its chunk's CRC; zlib's own
-    // checksum over the output would cost another pass for nothing.
-    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    // Every check counts: a damaged ancillary chunk fails the file as a critical
+    // one does, and zlib's Adler-32 over the image data is verified too (a file
+    // can carry right chunk checksums over a wrong zlib stream).
+    png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    png_set_benign_errors(png, 0);  // a wrong zlib checksum is only a "benign" error to libpng
     DecodeState state;
-    const GpStatus status = Decode(png, info, &state, out);
-    std::free(state.pixels);  // left only when decoding failed
+    GpStatus status = OutOfMemory;
+    try {
+        status = Decode(png, info, &state, out);
+    } catch (const std::bad_alloc&) {  // the row table of an interlaced image
+    }
+    std::free(state.pixels);  // the full image only lives while it is cut into tiles
     png_destroy_read_struct(&png, &info, nullptr);
     return status;
 }

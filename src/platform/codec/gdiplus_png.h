@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/gdiplus/gdiplus_objects.h"
+#include "platform/draw/tiled_pixels.h"
+#include "platform/gdiplus.h"
 
-// Ok and the pixels, or UnknownImageFormat (not a PNG), InvalidParameter
+// Ok and the pixels (their visible tiles), or UnknownImageFormat (not a PNG), InvalidParameter
 // (damaged, truncated or too large) or OutOfMemory; `out` is unchanged then.
-GpStatus DecodePng(const uint8_t* bytes, size_t size, ImagePixels* out);
+GpStatus DecodePng(const uint8_t* bytes, size_t size, TiledPixels* out);
 
 // 0xAARRGGBB straight alpha to premultiplied, in place.
 void PremultiplyArgb(uint32_t* row, size_t count);

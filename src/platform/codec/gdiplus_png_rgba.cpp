@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -131,44 +133,105 @@ bool ReadLayout(const uint8_t* bytes, size_t size, uint32_t maxSide, Layout* lay
     return true;
 }
 
+// Inflate buffers above this size are not kept for the next image, and only one
+// of them exists at a time: the few big sheets would otherwise add up to
+// a hundred megabytes of scratch at the peak of start-up.
+constexpr size_t kBigScratch = size_t{16} << 20;
+
+// This thread's buffer for inflating, at least `bytes` long (null when out of
+// memory). Up to kBigScratch it is reused from image to image, so its pages
+// are faulted in once per thread rather than once per image; it is given back
+// when the thread ends (the loader decodes on threads of its own).
+struct ScratchBuffer {
+    void* memory = nullptr;
+    size_t size = 0;
+    ~ScratchBuffer() { std::free(memory); }
+};
+ScratchBuffer& ThreadScratch() {
+    thread_local ScratchBuffer scratch;
+    return scratch;
+}
+
+uint8_t* Scratch(size_t bytes) {
+    ScratchBuffer& scratch = ThreadScratch();
+    if (scratch.size < bytes) {
+        std::free(scratch.memory);
+        scratch.memory = AllocatePixels(bytes, false);
+        scratch.size = scratch.memory ? bytes : 0;
+    }
+    return static_cast<uint8_t*>(scratch.memory);
+}
+
+void TrimScratch() {
+    ScratchBuffer& scratch = ThreadScratch();
+    if (scratch.size <= kBigScratch) return;
+    std::free(scratch.memory);
+    scratch = {};
+}
+
+std::mutex& BigScratchLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+bool DecodeLaidOut(const Layout& layout, TiledPixels* out);
+
 }  // namespace
 
-bool DecodeRgbaPngDirect(const uint8_t* bytes, size_t size, uint32_t maxSide, ImagePixels* out) {
+bool DecodeRgbaPngDirect(const uint8_t* bytes, size_t size, uint32_t maxSide, TiledPixels* out) {
     Layout layout;
-    if (!bytes || !ReadLayout(bytes, size, maxSide, &layout)) return false;
+    try {
+        if (!bytes || !ReadLayout(bytes, size, maxSide, &layout)) return false;
+    } catch (const std::bad_alloc&) {
+        return false;  // joining split image data: libpng then tries with less memory
+    }
+    const size_t filteredBytes = (size_t{layout.width} * kBytesPerPixel + 1) * layout.height;
+    std::unique_lock<std::mutex> bigOne(BigScratchLock(), std::defer_lock);
+    if (filteredBytes > kBigScratch) bigOne.lock();
+    const bool decoded = DecodeLaidOut(layout, out);
+    TrimScratch();
+    return decoded;
+}
+
+namespace {
+bool DecodeLaidOut(const Layout& layout, TiledPixels* out) {
     const size_t rowBytes = size_t{layout.width} * kBytesPerPixel;
     const size_t filteredBytes = (rowBytes + 1) * layout.height;
 
-    // The filtered scanlines are inflated into the image's own buffer (one byte
-    // per row larger than the pixels); each row is then unfiltered into a small
-    // row buffer and written back as pixels at its final place, which never
-    // reaches the rows still to be read.
-    std::unique_ptr<uint8_t, void (*)(void*)> buffer(static_cast<uint8_t*>(AllocatePixels(filteredBytes, false)),
-                                                     std::free);
+    // The filtered scanlines are inflated into this thread's scratch buffer (one
+    // byte per row larger than the pixels); each row is then unfiltered into a
+    // small row buffer and written back as pixels at its final place, which
+    // never reaches the rows still to be read. Only the visible tiles are kept.
+    uint8_t* buffer = Scratch(filteredBytes);
     if (!buffer) return false;
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (!inflater) return false;
+    // Checks the zlib stream to its end, its Adler-32 checksum included.
     const libdeflate_result inflated =
-        libdeflate_zlib_decompress(inflater, layout.stream, layout.streamSize, buffer.get(), filteredBytes, nullptr);
+        libdeflate_zlib_decompress(inflater, layout.stream, layout.streamSize, buffer, filteredBytes, nullptr);
     libdeflate_free_decompressor(inflater);
     if (inflated != LIBDEFLATE_SUCCESS) return false;
 
-    std::vector<uint8_t> rows(2 * rowBytes, 0);
+    std::vector<uint8_t> rows;
+    try {
+        rows.assign(2 * rowBytes, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     uint8_t* prev = rows.data();
     uint8_t* cur = rows.data() + rowBytes;
+    auto* pixels = reinterpret_cast<uint32_t*>(buffer);
     for (size_t y = 0; y < layout.height; ++y) {
-        const uint8_t* src = buffer.get() + y * (rowBytes + 1);
+        const uint8_t* src = buffer + y * (rowBytes + 1);
         if (!Unfilter(src[0], src + 1, prev, cur, rowBytes)) return false;
-        auto* pixels = reinterpret_cast<uint32_t*>(buffer.get() + y * rowBytes);
+        uint32_t* row = pixels + y * layout.width;
         for (size_t x = 0; x < layout.width; ++x) {
             const uint8_t* p = cur + x * kBytesPerPixel;
-            pixels[x] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+            row[x] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
         }
-        PremultiplyArgb(pixels, layout.width);
+        PremultiplyArgb(row, layout.width);
         std::swap(prev, cur);
     }
-    out->pixels = {reinterpret_cast<uint32_t*>(buffer.release()), std::free};
-    out->width = static_cast<int>(layout.width);
-    out->height = static_cast<int>(layout.height);
-    return true;
+    return KeepTiles(pixels, static_cast<int>(layout.width), static_cast<int>(layout.height), layout.width, out);
 }
+}  // namespace

@@ -8,10 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/gdiplus/gdiplus_objects.h"
+#include "platform/draw/tiled_pixels.h"
 
 // true with `out` set when the file was of that kind and decoded cleanly.
 // false (and `out` unchanged) for anything else: another colour type,
 // interlacing, an unexpected chunk, a bad checksum or damaged data. libpng
 // then decodes or rejects the file, so every error keeps libpng's verdict.
-bool DecodeRgbaPngDirect(const uint8_t* bytes, size_t size, uint32_t maxSide, ImagePixels* out);
+bool DecodeRgbaPngDirect(const uint8_t* bytes, size_t size, uint32_t maxSide, TiledPixels* out);

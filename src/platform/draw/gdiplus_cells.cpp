@@ -9,15 +9,17 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/draw/tiled_pixels.h"
+
 namespace {
 // Two pixels of gutter: one is all bilinear sampling needs, the second absorbs
 // rounding where a pixel centre falls exactly on the cell's edge.
 constexpr int kGutter = 2;
 constexpr double kShrinkLimit = 0.75;  // below this, take the next smaller level
 constexpr int kMaxLevels = 8;
-// Enough for every cell of several busy frames at 4K; a cell that falls out is
-// rebuilt in well under a millisecond.
-constexpr size_t kDefaultBudget = size_t{160} << 20;
+// Enough for every cell of several busy frames at 4K (cells keep only their
+// visible box); a cell that falls out is rebuilt in well under a millisecond.
+constexpr size_t kDefaultBudget = size_t{64} << 20;
 
 struct CellKey {
     uint64_t image;
@@ -27,8 +29,18 @@ struct CellKey {
     }
 };
 
+// Where a level's pixels sit in the whole cell at that level's size: each level
+// keeps only the box around the cell's visible pixels (plus one transparent
+// pixel all round, so that the gutter copies transparent edges and every sample
+// comes out as it would from the whole cell).
+struct LevelPlace {
+    int cellWidth = 0, cellHeight = 0;  // the whole cell at this level
+    int left = 0, top = 0;              // the kept box inside it
+};
+
 struct CellEntry {
     std::vector<std::shared_ptr<const CellLevel>> levels;
+    std::vector<LevelPlace> places;                          // one per level
     std::vector<std::shared_ptr<const CellLevel>> mirrored;  // as levels, flipped; null until asked for
     size_t bytes = 0;
     std::list<CellKey>::iterator recent;
@@ -52,7 +64,12 @@ size_t LevelBytes(const CellLevel& level) { return static_cast<size_t>(level.wid
 
 // An empty level of `inner` pixels plus the gutter; null when out of memory.
 std::shared_ptr<CellLevel> NewLevel(int innerWidth, int innerHeight) {
-    auto level = std::make_shared<CellLevel>();
+    std::shared_ptr<CellLevel> level;
+    try {
+        level = std::make_shared<CellLevel>();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     level->width = innerWidth + 2 * kGutter;
     level->height = innerHeight + 2 * kGutter;
     level->gutter = kGutter;
@@ -76,32 +93,64 @@ void FillGutter(CellLevel& level) {
     }
 }
 
-std::shared_ptr<const CellLevel> FullSize(const ImagePixels& image, const CellKey& k) {
-    std::shared_ptr<CellLevel> level = NewLevel(k.width, k.height);
+// Level pixel of source position: level = (source - origin) * scale + gutter.
+void SetOrigin(CellLevel& level, const CellKey& k, const LevelPlace& place) {
+    level.originX = k.x + place.left / level.scaleX;
+    level.originY = k.y + place.top / level.scaleY;
+}
+
+// The cell at full size, cut down to its visible pixels and one transparent pixel around them.
+std::shared_ptr<const CellLevel> FullSize(const ImagePixels& image, const CellKey& k, LevelPlace* place) {
+    const PixelBox cell{k.x, k.y, k.x + k.width, k.y + k.height};
+    PixelBox kept = VisibleBounds(image, cell);
+    if (kept.Empty()) {
+        kept = {k.x, k.y, k.x + 1, k.y + 1};  // one transparent pixel draws the same nothing
+    } else {
+        kept = {std::max(cell.x0, kept.x0 - 1), std::max(cell.y0, kept.y0 - 1), std::min(cell.x1, kept.x1 + 1),
+                std::min(cell.y1, kept.y1 + 1)};
+    }
+    std::shared_ptr<CellLevel> level = NewLevel(kept.x1 - kept.x0, kept.y1 - kept.y0);
     if (!level) return nullptr;
-    for (int y = 0; y < k.height; ++y)
-        std::copy_n(image.pixels.get() + static_cast<size_t>(k.y + y) * image.width + k.x, k.width,
-                    level->pixels.get() + static_cast<size_t>(y + kGutter) * level->width + kGutter);
+    CopyPixels(image, kept, level->pixels.get() + static_cast<size_t>(kGutter) * level->width + kGutter,
+               static_cast<size_t>(level->width));
     FillGutter(*level);
-    level->originX = k.x;
-    level->originY = k.y;
+    *place = {k.width, k.height, kept.x0 - k.x, kept.y0 - k.y};
+    SetOrigin(*level, k, *place);
     return level;
 }
 
-// Half the size of `from` (rounded up), each pixel the mean of the 2 by 2
-// premultiplied pixels under it (fewer at an odd edge).
-std::shared_ptr<const CellLevel> Halved(const CellLevel& from) {
-    const int g = from.gutter, fw = from.width - 2 * g, fh = from.height - 2 * g;
-    const int w = (fw + 1) / 2, h = (fh + 1) / 2;
+// The next smaller level: the whole cell halved (rounded up), each pixel the
+// mean of the 2 by 2 premultiplied pixels under it (the last row or column
+// repeated at an odd edge), computed only over the kept box.
+std::shared_ptr<const CellLevel> Halved(const CellLevel& from, const LevelPlace& fromPlace, const CellKey& k,
+                                        LevelPlace* place) {
+    const int g = from.gutter;
+    const int fromWidth = from.width - 2 * g, fromHeight = from.height - 2 * g;
+    LevelPlace half;
+    half.cellWidth = (fromPlace.cellWidth + 1) / 2;
+    half.cellHeight = (fromPlace.cellHeight + 1) / 2;
+    // One pixel more on each side than the halved box: the transparent border
+    // must stay transparent, and the pixels at the halved box's edges mix the
+    // bigger level's border with what it surrounds.
+    half.left = std::max(0, fromPlace.left / 2 - 1);
+    half.top = std::max(0, fromPlace.top / 2 - 1);
+    const int w = std::min(half.cellWidth, (fromPlace.left + fromWidth + 1) / 2 + 1) - half.left;
+    const int h = std::min(half.cellHeight, (fromPlace.top + fromHeight + 1) / 2 + 1) - half.top;
     std::shared_ptr<CellLevel> level = NewLevel(w, h);
     if (!level) return nullptr;
+    // A pixel of the bigger level in whole-cell coordinates: transparent outside the kept box.
+    auto at = [&](int cx, int cy) -> uint32_t {
+        cx = std::min(cx, fromPlace.cellWidth - 1) - fromPlace.left;
+        cy = std::min(cy, fromPlace.cellHeight - 1) - fromPlace.top;
+        if (cx < 0 || cy < 0 || cx >= fromWidth || cy >= fromHeight) return 0;
+        return from.pixels[static_cast<size_t>(cy + g) * from.width + cx + g];
+    };
     for (int y = 0; y < h; ++y) {
-        const uint32_t* r0 = from.pixels.get() + static_cast<size_t>(g + 2 * y) * from.width + g;
-        const uint32_t* r1 = 2 * y + 1 < fh ? r0 + from.width : r0;
+        const int cy = 2 * (half.top + y);
         uint32_t* out = level->pixels.get() + static_cast<size_t>(y + kGutter) * level->width + kGutter;
         for (int x = 0; x < w; ++x) {
-            const int x0 = 2 * x, x1 = std::min(2 * x + 1, fw - 1);
-            const uint32_t q[4] = {r0[x0], r0[x1], r1[x0], r1[x1]};
+            const int cx = 2 * (half.left + x);
+            const uint32_t q[4] = {at(cx, cy), at(cx + 1, cy), at(cx, cy + 1), at(cx + 1, cy + 1)};
             uint32_t result = 0;
             for (int shift = 0; shift < 32; shift += 8) {
                 uint32_t sum = 2;  // rounds the mean of four
@@ -112,16 +161,21 @@ std::shared_ptr<const CellLevel> Halved(const CellLevel& from) {
         }
     }
     FillGutter(*level);
-    level->originX = from.originX;
-    level->originY = from.originY;
-    level->scaleX = from.scaleX * w / fw;
-    level->scaleY = from.scaleY * h / fh;
+    level->scaleX = from.scaleX * half.cellWidth / fromPlace.cellWidth;
+    level->scaleY = from.scaleY * half.cellHeight / fromPlace.cellHeight;
+    SetOrigin(*level, k, half);
+    *place = half;
     return level;
 }
 
 // The same level flipped left to right (its gutter is symmetric, so it stays put).
 std::shared_ptr<const CellLevel> Mirrored(const CellLevel& from) {
-    auto level = std::make_shared<CellLevel>();
+    std::shared_ptr<CellLevel> level;
+    try {
+        level = std::make_shared<CellLevel>();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     level->width = from.width;
     level->height = from.height;
     level->originX = from.originX;
@@ -150,21 +204,32 @@ void Evict(Cache& c) {
 }  // namespace
 
 std::shared_ptr<const CellLevel> CellLevelFor(const ImagePixels& image, int x, int y, int width, int height,
-                                              double scale, bool allowSmaller, bool mirrored) {
+                                              double scale, bool allowSmaller, bool mirrored) try {
     const CellKey key{image.id, x, y, width, height};
     Cache& c = TheCache();
     std::lock_guard<std::mutex> held(c.lock);
     auto found = c.cells.find(key);
     if (found == c.cells.end()) {
-        std::shared_ptr<const CellLevel> full = FullSize(image, key);
+        LevelPlace place;
+        std::shared_ptr<const CellLevel> full = FullSize(image, key, &place);
         if (!full) return nullptr;
         CellEntry entry;
+        // Room for every level up front: adding one later cannot fail half-way.
+        entry.levels.reserve(kMaxLevels);
+        entry.places.reserve(kMaxLevels);
+        entry.mirrored.reserve(kMaxLevels);
         entry.bytes = LevelBytes(*full);
         entry.levels.push_back(std::move(full));
-        c.recent.push_front(key);
-        entry.recent = c.recent.begin();
-        c.bytes += entry.bytes;
+        entry.places.push_back(place);
         found = c.cells.emplace(key, std::move(entry)).first;
+        try {
+            c.recent.push_front(key);
+        } catch (const std::bad_alloc&) {
+            c.cells.erase(found);
+            return nullptr;
+        }
+        found->second.recent = c.recent.begin();
+        c.bytes += found->second.bytes;
     } else {
         c.recent.splice(c.recent.begin(), c.recent, found->second.recent);
     }
@@ -172,13 +237,15 @@ std::shared_ptr<const CellLevel> CellLevelFor(const ImagePixels& image, int x, i
     size_t want = 0;
     for (double s = scale; allowSmaller && s < kShrinkLimit && want + 1 < kMaxLevels; s *= 2) {
         if (want + 1 == entry.levels.size()) {
-            const CellLevel& smallest = *entry.levels.back();
-            if (smallest.width - 2 * kGutter <= 1 || smallest.height - 2 * kGutter <= 1) break;
-            std::shared_ptr<const CellLevel> next = Halved(smallest);
+            const LevelPlace& smallest = entry.places.back();
+            if (smallest.cellWidth <= 1 || smallest.cellHeight <= 1) break;
+            LevelPlace place;
+            std::shared_ptr<const CellLevel> next = Halved(*entry.levels.back(), smallest, key, &place);
             if (!next) break;  // out of memory: the bigger level still draws
             entry.bytes += LevelBytes(*next);
             c.bytes += LevelBytes(*next);
             entry.levels.push_back(std::move(next));
+            entry.places.push_back(place);
         }
         ++want;
     }
@@ -195,6 +262,8 @@ std::shared_ptr<const CellLevel> CellLevelFor(const ImagePixels& image, int x, i
     }
     Evict(c);
     return level;
+} catch (const std::bad_alloc&) {
+    return nullptr;  // the cache is as it was, or holds a level more
 }
 
 void ForgetImageCells(uint64_t imageId) {

@@ -4,7 +4,9 @@
 // bilinear filter reach into the neighbouring cell. Each cell drawn is instead
 // copied once into its own buffer with a gutter of its own edge pixels, so every
 // sample stays inside the cell and inside the buffer (pixman's fast bilinear
-// path, mirrored or not). A cell shrunk below 0.75 is drawn from a 2x-smaller
+// path, mirrored or not). Only the box around the cell's visible pixels is
+// copied, with one transparent pixel around it, so the copy samples exactly as
+// the whole cell would (most of a cell is transparent). A cell shrunk below 0.75 is drawn from a 2x-smaller
 // box-filtered level, which looks like Cairo's GOOD filter at bilinear cost.
 // Levels are built on first use and kept within a memory budget, least
 // recently used first out. Thread-safe.

@@ -19,8 +19,9 @@ void ReleasePixels(ImagePixels* pixels) {
 }
 }  // namespace
 
-// Decodes the whole PNG at once; the image keeps no reference to the stream or
-// to its compressed bytes. May run on several threads at once.
+// Decodes and checks the whole PNG at once and keeps its visible tiles; the
+// image keeps no reference to the stream or to its compressed bytes. May run on
+// several threads at once.
 GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap) {
     if (!bitmap) return InvalidParameter;
     *bitmap = nullptr;
@@ -28,6 +29,7 @@ GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap) {
     auto* pixels = new (std::nothrow) ImagePixels;
     if (!pixels) return OutOfMemory;
     const GpStatus status = DecodePng(stream->data, stream->size, pixels);
+    ReleaseStreamPages(stream);
     if (status != Ok) {
         delete pixels;
         return status;
@@ -38,9 +40,14 @@ GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap) {
         delete pixels;
         return OutOfMemory;
     }
-    image->pixels = std::shared_ptr<const ImagePixels>(pixels, [](const ImagePixels* p) {
-        ReleasePixels(const_cast<ImagePixels*>(p));
-    });
+    try {
+        image->pixels = std::shared_ptr<const ImagePixels>(pixels, [](const ImagePixels* p) {
+            ReleasePixels(const_cast<ImagePixels*>(p));
+        });
+    } catch (const std::bad_alloc&) {  // the pixels are released already
+        delete image;
+        return OutOfMemory;
+    }
     *bitmap = image;
     return Ok;
 }

@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "platform/draw/draw_canvas.h"
+#include "platform/draw/tiled_pixels.h"
 #include "platform/gdiplus.h"
 
-// Decoded pixels of an image: premultiplied ARGB, rows of `width` pixels.
-struct ImagePixels {
-    std::unique_ptr<uint32_t, void (*)(void*)> pixels{nullptr, nullptr};
-    int width = 0, height = 0;
+// Decoded pixels of an image: premultiplied ARGB, its visible tiles only.
+struct ImagePixels : TiledPixels {
     uint64_t id = 0;  // its key in the cell cache (gdiplus_cells.h)
 };
 

@@ -2,6 +2,10 @@
 // resource (which never changes and outlives every stream).
 #include "platform/gdiplus/gdiplus_stream.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <new>
 
 #include "platform/res/res_embedded.h"
@@ -30,4 +34,13 @@ ULONG IStreamRelease(IStream* stream) {
     const ULONG left = --stream->references;
     if (left == 0) delete stream;
     return left;
+}
+
+void ReleaseStreamPages(const IStream* stream) {
+    if (!stream || !stream->copy.empty() || stream->size == 0) return;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(stream->data);
+    const uintptr_t first = (start + page - 1) / page * page, end = (start + stream->size) / page * page;
+    // Whole pages only: the pages at either end may hold a neighbour's bytes still being read.
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 }

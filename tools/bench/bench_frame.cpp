@@ -1,5 +1,6 @@
 // Frame composition and presentation: the title, a busy duel and the busiest
-// result scenes at three window sizes on 1, 2 and 4 drawing threads, and the
+// result scenes at three window sizes on 1, 2 and 4 drawing threads, a memcpy of
+// a frame of each size as the memory floor to compare them with, and the
 // start-up path that decodes and checks every image.
 //
 //   kz_bench --benchmark_filter='Frame|StartUp'
@@ -7,8 +8,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_scenes.h"
 #include "app/back_buffer.h"
@@ -162,13 +165,18 @@ HWND WindowOfSize(int sizeIndex) {
             registered = true;
         }
         RECT r = {0, 0, kSizes[sizeIndex].width, kSizes[sizeIndex].height};
-        AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+        AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);  // the client area below the menu strip is the size
         windows[sizeIndex] = CreateWindowExW(0, L"KesselzornBench", L"Kesselzorn bench", WS_OVERLAPPEDWINDOW,
                                              CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top,
                                              nullptr, nullptr, nullptr, nullptr);
         ShowWindow(windows[sizeIndex], SW_SHOWNORMAL);
     }
     return windows[sizeIndex];
+}
+
+std::string FrameLabel(int scene, int width, int height, int threads) {
+    return std::string(kScenes[scene].name) + " " + std::to_string(width) + "x" + std::to_string(height) +
+           " threads " + std::to_string(threads);
 }
 
 bool PrepareScene(GameState& g, int scene) {
@@ -197,8 +205,9 @@ void BM_FramePaint(benchmark::State& state) {
     SetWorkerThreads(threads);
     PaintWindow(g, window);  // builds the back buffer for this size
     for (auto _ : state) PaintWindow(g, window);
-    state.SetLabel(std::string(kScenes[scene].name) + " " + std::to_string(kSizes[size].width) + "x" +
-                   std::to_string(kSizes[size].height) + " threads " + std::to_string(threads));
+    state.SetLabel(FrameLabel(scene, g.backBuffer.width, g.backBuffer.height, threads));
+    if (g.backBuffer.width != kSizes[size].width || g.backBuffer.height != kSizes[size].height)
+        state.SkipWithError("the drawn size is not the size asked for");
 }
 
 // Composition alone, without the copy to the window.
@@ -216,12 +225,22 @@ void BM_FrameCompose(benchmark::State& state) {
     ComposeInto(g, w, h);
     for (auto _ : state) {
         ComposeInto(g, w, h);
-        PresentedFrame pixels;  // reading back forces the recorded drawing onto the pixels
-        PlatformReadDcPixels(g.backBuffer.drawDc, &pixels);
-        benchmark::DoNotOptimize(pixels.pixels.data());
+        PlatformFinishDrawing(g.backBuffer.drawDc);  // everything recorded is on the pixels
     }
-    state.SetLabel(std::string(kScenes[scene].name) + " " + std::to_string(w) + "x" + std::to_string(h) +
-                   " threads " + std::to_string(threads));
+    state.SetLabel(FrameLabel(scene, g.backBuffer.width, g.backBuffer.height, threads));
+}
+
+// The memory floor: one frame of each size copied with memcpy (4 bytes a pixel).
+void BM_FrameMemcpy(benchmark::State& state) {
+    const Size s = kSizes[state.range(0)];
+    const size_t bytes = static_cast<size_t>(s.width) * s.height * sizeof(uint32_t);
+    std::vector<unsigned char> from(bytes, 0x5A), to(bytes, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+    state.SetLabel(std::to_string(s.width) + "x" + std::to_string(s.height));
 }
 
 void FrameArgs(benchmark::internal::Benchmark* b) {
@@ -231,6 +250,7 @@ void FrameArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_FramePaint)->Apply(FrameArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameCompose)->Apply(FrameArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameMemcpy)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Resident memory of the process in MiB, from the kernel's status file.
 double ResidentMiB() {

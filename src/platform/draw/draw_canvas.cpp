@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <new>
 
 #include "platform/draw/pixel_memory.h"
 #include "platform/draw/strip_workers.h"
@@ -51,8 +52,12 @@ void FlushCanvas(Canvas& canvas) {
         RunOnWorkers(strips, [&](int strip) {
             const int y0 = strip * rows;
             const int y1 = std::min(canvas.height, y0 + rows);
-            if (y0 < y1)
+            if (y0 >= y1) return;
+            try {
                 ReplayStrip(canvas.pending, canvas.pixels, canvas.width, canvas.height, canvas.stride, y0, y1);
+            } catch (const std::bad_alloc&) {
+                // Out of memory: what this strip had left to draw is lost, not the frame.
+            }
         });
         canvas.touched = true;
     }

@@ -2,6 +2,7 @@
 // BitBlt, StretchBlt (HALFTONE or nearest pixel), the stretch mode and brush origin.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/gdi/gdi_halftone.h"
@@ -66,7 +67,7 @@ void CopyClipped(const DcState& state, Canvas& to, const ConstPixelBlock& block,
     }
 }
 
-BOOL Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh, DWORD rop) {
+BOOL CopyOrStretch(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh, DWORD rop) {
     if (rop != SRCCOPY || !LiveDc(dest) || !LiveDc(source)) return FALSE;
     Canvas* from = PrepareCanvas(source, false);
     Canvas* to = PrepareCanvas(dest, true);
@@ -113,6 +114,16 @@ BOOL Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int 
     CopyClipped(dest->state, *to, {block.pixels, block.width, block.height, block.stride}, d.x, d.y);
     return TRUE;
 }
+
+// A stretch needs memory of its own (its taps, its intermediate rows, a scratch
+// block): without it the blit fails and the destination keeps what it had.
+BOOL Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh, DWORD rop) {
+    try {
+        return CopyOrStretch(dest, x, y, w, h, source, sx, sy, sw, sh, rop);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+}
 }  // namespace
 
 COLORREF SetDCBrushColor(HDC dc, COLORREF colour) {
@@ -122,7 +133,7 @@ COLORREF SetDCBrushColor(HDC dc, COLORREF colour) {
     return previous;
 }
 
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) try {
     if (!LiveDc(dc) || !rect || !LiveObject(brush) || brush->kind != GdiObject::Brush) return 0;
     Canvas* canvas = PrepareCanvas(dc, true);
     if (!canvas) return 0;
@@ -137,6 +148,8 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
         for (int y = r.y; y < r.y + r.height; ++y) std::fill_n(PixelAt(*canvas, r.x, y), r.width, pixel);
     }
     return 1;
+} catch (const std::bad_alloc&) {
+    return 0;
 }
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {

@@ -269,6 +269,8 @@ BOOL RestoreDC(HDC dc, int savedState) {
 
 // ---- Reading pixels back (tests and tools) ---------------------------------------------
 
+void PlatformFinishDrawing(HDC dc) { PrepareCanvas(dc, false); }
+
 bool PlatformReadDcPixels(HDC dc, PresentedFrame* out) {
     Canvas* canvas = PrepareCanvas(dc, false);
     if (!canvas || !out || !canvas->pixels) return false;

@@ -3,6 +3,7 @@
 // laid out in device pixels through the DC's mapping and drawn with grey-scale
 // anti-aliasing; glyph advances are unhinted, so a measured width holds at any scale.
 #include <cmath>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -139,7 +140,7 @@ int SetBkMode(HDC dc, int mode) {
     return previous;
 }
 
-BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length) {
+BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length) try {
     if (!LiveDc(dc) || length < 0 || (length > 0 && !text)) return FALSE;
     Canvas* canvas = PrepareCanvas(dc, true);
     if (!canvas) return FALSE;
@@ -182,9 +183,11 @@ BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length) {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
-BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size) {
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size) try {
     if (!LiveDc(dc) || !size || length < 0 || (length > 0 && !text)) return FALSE;
     ShapedText shaped;
     if (!Shape(dc->state, text, length, &shaped)) return FALSE;
@@ -192,4 +195,6 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size) {
     size->cx = static_cast<LONG>(std::lround(shaped.advance / std::fabs(m.scaleX)));
     size->cy = static_cast<LONG>(std::lround((shaped.ascent + shaped.descent) / std::fabs(m.scaleY)));
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }

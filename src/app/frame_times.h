@@ -1,8 +1,10 @@
 // A frame-time log for measuring real play: with KZ_FRAME_TIMES=<file> set, the
 // message loop writes one line per painted frame: the seconds since the first
-// frame and the game thread's busy milliseconds since the previous frame ended
+// frame, the game thread's busy milliseconds since the previous frame ended
 // (every message handled in between: simulation steps, input, composing and
-// presenting; the wait for the next message excluded).
+// presenting; the wait for the next message excluded), and the processor time
+// the game thread spent in them (what the first figure would be on an idle
+// machine, less the waits for the drawing threads and the X server).
 // tools/frame_times.py reports the maximum and percentiles.
 #pragma once
 
@@ -28,5 +30,6 @@ private:
     std::FILE* file_ = nullptr;
     Clock::time_point first_{}, began_{};
     Clock::duration busy_{};
+    double cpuBegan_ = 0, cpu_ = 0;  // seconds of the thread's processor time
     bool started_ = false;
 };

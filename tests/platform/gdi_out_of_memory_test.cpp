@@ -70,7 +70,8 @@ enum Outcome { Passed = 0, NoCap = 2, StretchSucceeded = 3, DestinationChanged =
 int StretchUnderPressure() {
     MemorySurface source(1000, 1000), target(3000, 3000);
     const RECT all = {0, 0, 1000, 1000};
-    FillRect(source.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetDCBrushColor(source.dc, RGB(255, 255, 255));
+    FillRect(source.dc, &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     SetStretchBltMode(target.dc, HALFTONE);
     SetWorkerThreads(4);
     RunOnWorkers(8, [](int) {});  // the workers are up before memory runs short

@@ -28,6 +28,8 @@ namespace {
 
 // ---- Scenes ----
 
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
 const char kTitleScene[] = R"(
 phase = Title
 ambientClock = 7.3
@@ -179,6 +181,11 @@ std::string FrameLabel(int scene, int width, int height, int threads) {
            " threads " + std::to_string(threads);
 }
 
+// One frame's worth of the ambient clock: the clouds, smoke, flames and lights
+// move on as in play, so only what truly stands still (the panel, the top bar)
+// may be left from the frame before.
+void AdvanceAmbience(GameState& g) { g.ambientClock += kFrameSeconds; }
+
 bool PrepareScene(GameState& g, int scene) {
     ResetToStartState(g);
     ScriptOptions options;
@@ -204,7 +211,10 @@ void BM_FramePaint(benchmark::State& state) {
     }
     SetWorkerThreads(threads);
     PaintWindow(g, window);  // builds the back buffer for this size
-    for (auto _ : state) PaintWindow(g, window);
+    for (auto _ : state) {
+        AdvanceAmbience(g);
+        PaintWindow(g, window);
+    }
     state.SetLabel(FrameLabel(scene, g.backBuffer.width, g.backBuffer.height, threads));
     if (g.backBuffer.width != kSizes[size].width || g.backBuffer.height != kSizes[size].height)
         state.SkipWithError("the drawn size is not the size asked for");
@@ -224,6 +234,7 @@ void BM_FrameCompose(benchmark::State& state) {
     const int w = kSizes[size].width, h = kSizes[size].height;
     ComposeInto(g, w, h);
     for (auto _ : state) {
+        AdvanceAmbience(g);
         ComposeInto(g, w, h);
         PlatformFinishDrawing(g.backBuffer.drawDc);  // everything recorded is on the pixels
     }

@@ -1,6 +1,6 @@
 // Start-up, graphics on a DC, its modes, saved states, world transform and clip.
 // Drawing calls (gdiplus_draw.cpp) are recorded against the state kept here and
-// replayed on the DC's pixels when the graphics is deleted.
+// replayed on the DC's pixels when they are next needed (draw_canvas.h).
 #include <cmath>
 #include <new>
 
@@ -87,6 +87,7 @@ void Record(GpGraphics& g, DrawOp op) {
     op.box = Intersect(op.box, {0, 0, canvas.width, canvas.height});
     if (op.clip) op.box = Intersect(op.box, op.clip->box);
     if (op.box.Empty()) return;
+    BeforeWriting(canvas);
     canvas.pending.push_back(std::move(op));
 }
 
@@ -125,8 +126,7 @@ GpStatus GdipCreateFromHDC(HDC dc, GpGraphics** graphics) try {
 
 GpStatus GdipDeleteGraphics(GpGraphics* graphics) try {
     if (!graphics) return InvalidParameter;
-    FlushCanvas(*graphics->canvas);
-    delete graphics;
+    delete graphics;  // what it drew stays recorded on the canvas until the pixels are needed
     return Ok;
 } catch (const std::bad_alloc&) {
     return OutOfMemory;

@@ -1,5 +1,5 @@
 // Drawing calls: each is checked, resolved against the graphics' current state
-// and recorded for the canvas (replayed when the graphics is deleted).
+// and recorded for the canvas (replayed when its pixels are next needed).
 #include <algorithm>
 #include <cmath>
 #include <new>

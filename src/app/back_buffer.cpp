@@ -1,5 +1,7 @@
 #include "app/back_buffer.h"
 
+#include <new>
+
 #include "platform/win.h"
 #include "render/compose.h"
 #include "shared/image_tables.h"
@@ -69,9 +71,9 @@ bool ResizeBackBuffer(GameState& g, HDC referenceDc, int width, int height) {
     return true;
 }
 
-LRESULT PaintWindow(GameState& g, HWND window) {
-    PAINTSTRUCT paint = {};
-    HDC dc = BeginPaint(window, &paint);
+namespace {
+// Composes a frame and copies it into the window DC with black bars around it.
+void PaintFrame(GameState& g, HWND window, HDC dc, const PAINTSTRUCT& paint) {
     RECT client = {};
     GetClientRect(window, &client);
     const RECT r = PresentationRect(client.right - client.left, client.bottom - client.top);
@@ -93,6 +95,18 @@ LRESULT PaintWindow(GameState& g, HWND window) {
         ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     }
     if (dc) FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));  // the bars
+}
+}  // namespace
+
+// Out of memory anywhere in a frame (the platform layer reports most failures
+// itself): the frame is left unfinished and the window shows the last one.
+LRESULT PaintWindow(GameState& g, HWND window) {
+    PAINTSTRUCT paint = {};
+    HDC dc = BeginPaint(window, &paint);
+    try {
+        PaintFrame(g, window, dc, paint);
+    } catch (const std::bad_alloc&) {
+    }
     EndPaint(window, &paint);
     return 0;
 }

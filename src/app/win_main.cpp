@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/asset_loading.h"
+#include "app/frame_times.h"
 #include "app/window_proc.h"
 #include "audio/sound.h"
 #include "platform/gdi.h"
@@ -79,9 +80,12 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
         ShowWindow(window, showCommand);
         MSG msg = {};
         BOOL got;
+        FrameTimeLog frameTimes;  // KZ_FRAME_TIMES: measuring only
         while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
+            frameTimes.BeginMessage();
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
+            frameTimes.EndMessage(msg.message == WM_PAINT);
         }
         exitCode = got == 0 ? static_cast<int>(msg.wParam) : 1;
     } else {

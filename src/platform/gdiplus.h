@@ -11,9 +11,9 @@
 //   buffer DC with GdipCreateFromHDC, sets it up, draws every layer and deletes
 //   it; brushes, pens and paths live only within one drawing call.
 //
-// Drawing calls are recorded and put on the DC's pixels when the graphics is
-// deleted, or earlier when GDI touches those pixels, in horizontal strips drawn
-// on a few threads. A graphics takes the DC's mapping and clip as they are when
+// Drawing calls are recorded, with GDI's own drawing on the same pixels, and
+// put on the DC's pixels when they are next needed (read back, blitted, the DC
+// freed), in horizontal strips drawn on a few threads. A graphics takes the DC's mapping and clip as they are when
 // it is created. "High-quality bicubic" interpolation is bilinear filtering of
 // sprite cells that carry their own edge pixels around them, taken from
 // box-filtered half-size copies when the picture is shrunk below 0.75.

@@ -190,7 +190,7 @@ TEST(SoundAssets, TheTwoLoopsTogetherStayUnderTheMixersKnee) {
     double peaks = 0;
     for (const char* loop : {"201_ambience.wav", "206_music.wav"}) {
         double peak = 0;
-        for (double v : Samples(ReadFile(loop))) peak = std::max(peak, std::fabs(v));
+        for (double v : Samples(kztest::ReadAsset(loop))) peak = std::max(peak, std::fabs(v));
         peaks += peak;
     }
     EXPECT_LE(peaks, kWaveLimiterKnee);

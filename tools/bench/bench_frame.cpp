@@ -1,5 +1,6 @@
 // Frame composition and presentation: the title, a busy duel and the busiest
-// result scenes at three window sizes on 1, 2 and 4 drawing threads, and the
+// result scenes at three window sizes on 1, 2 and 4 drawing threads, a memcpy of
+// a frame of each size as the memory floor to compare them with, and the
 // start-up path that decodes and checks every image.
 //
 //   kz_bench --benchmark_filter='Frame|StartUp'
@@ -7,8 +8,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_scenes.h"
 #include "app/asset_loading.h"
@@ -25,6 +28,8 @@
 namespace {
 
 // ---- Scenes ----
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 const char kTitleScene[] = R"(
 phase = Title
@@ -163,7 +168,7 @@ HWND WindowOfSize(int sizeIndex) {
             registered = true;
         }
         RECT r = {0, 0, kSizes[sizeIndex].width, kSizes[sizeIndex].height};
-        AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+        AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);  // the client area below the menu strip is the size
         windows[sizeIndex] = CreateWindowExW(0, L"KesselzornBench", L"Kesselzorn bench", WS_OVERLAPPEDWINDOW,
                                              CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top,
                                              nullptr, nullptr, nullptr, nullptr);
@@ -171,6 +176,16 @@ HWND WindowOfSize(int sizeIndex) {
     }
     return windows[sizeIndex];
 }
+
+std::string FrameLabel(int scene, int width, int height, int threads) {
+    return std::string(kScenes[scene].name) + " " + std::to_string(width) + "x" + std::to_string(height) +
+           " threads " + std::to_string(threads);
+}
+
+// One frame's worth of the ambient clock: the clouds, smoke, flames and lights
+// move on as in play, so only what truly stands still (the panel, the top bar)
+// may be left from the frame before.
+void AdvanceAmbience(GameState& g) { g.ambientClock += kFrameSeconds; }
 
 bool PrepareScene(GameState& g, int scene) {
     ResetToStartState(g);
@@ -197,9 +212,13 @@ void BM_FramePaint(benchmark::State& state) {
     }
     SetWorkerThreads(threads);
     PaintWindow(g, window);  // builds the back buffer for this size
-    for (auto _ : state) PaintWindow(g, window);
-    state.SetLabel(std::string(kScenes[scene].name) + " " + std::to_string(kSizes[size].width) + "x" +
-                   std::to_string(kSizes[size].height) + " threads " + std::to_string(threads));
+    for (auto _ : state) {
+        AdvanceAmbience(g);
+        PaintWindow(g, window);
+    }
+    state.SetLabel(FrameLabel(scene, g.backBuffer.width, g.backBuffer.height, threads));
+    if (g.backBuffer.width != kSizes[size].width || g.backBuffer.height != kSizes[size].height)
+        state.SkipWithError("the drawn size is not the size asked for");
 }
 
 // Composition alone, without the copy to the window.
@@ -216,13 +235,24 @@ void BM_FrameCompose(benchmark::State& state) {
     const int w = kSizes[size].width, h = kSizes[size].height;
     ComposeInto(g, w, h);
     for (auto _ : state) {
+        AdvanceAmbience(g);
         ComposeInto(g, w, h);
-        PresentedFrame pixels;  // reading back forces the recorded drawing onto the pixels
-        PlatformReadDcPixels(g.backBuffer.drawDc, &pixels);
-        benchmark::DoNotOptimize(pixels.pixels.data());
+        PlatformFinishDrawing(g.backBuffer.drawDc);  // everything recorded is on the pixels
     }
-    state.SetLabel(std::string(kScenes[scene].name) + " " + std::to_string(w) + "x" + std::to_string(h) +
-                   " threads " + std::to_string(threads));
+    state.SetLabel(FrameLabel(scene, g.backBuffer.width, g.backBuffer.height, threads));
+}
+
+// The memory floor: one frame of each size copied with memcpy (4 bytes a pixel).
+void BM_FrameMemcpy(benchmark::State& state) {
+    const Size s = kSizes[state.range(0)];
+    const size_t bytes = static_cast<size_t>(s.width) * s.height * sizeof(uint32_t);
+    std::vector<unsigned char> from(bytes, 0x5A), to(bytes, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+    state.SetLabel(std::to_string(s.width) + "x" + std::to_string(s.height));
 }
 
 void FrameArgs(benchmark::internal::Benchmark* b) {
@@ -232,6 +262,7 @@ void FrameArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_FramePaint)->Apply(FrameArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameCompose)->Apply(FrameArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameMemcpy)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Resident memory of the process in MiB, from the kernel's status file.
 double ResidentMiB() {

@@ -1,12 +1,14 @@
-// Inside the platform layer only: GDI+ drawing as recorded operations.
+// Inside the platform layer only: drawing as recorded operations.
 //
-// A GpGraphics does not draw at once: each drawing call is validated, resolved
-// against the graphics state of that moment (transform, clip, smoothing, pixel
-// offset, interpolation) and appended to its canvas as a self-contained DrawOp.
-// The canvas replays its operations when GDI next touches its pixels or the
-// graphics is deleted, split into horizontal strips that worker threads draw in
-// parallel (draw_replay.cpp). An operation owns copies of everything it needs, so
-// callers may delete their brushes, pens and paths right after the call.
+// Neither GDI+ nor GDI draws at once: each drawing call is validated, resolved
+// against the state of that moment (transform, clip, smoothing, pixel offset,
+// interpolation; the DC's clip, colours and font) and appended to its canvas as
+// a self-contained DrawOp. The canvas replays its operations when its pixels are
+// read or handled whole (a stretch, a copy onto itself), split into horizontal
+// strips that worker threads draw in parallel (draw_replay.cpp), so a whole
+// frame, from the backdrop copy to the last line of text, is drawn strip by
+// strip. An operation owns copies of everything it needs, so callers may delete
+// their brushes, pens, paths and fonts right after the call.
 #pragma once
 
 #include <cairo.h>
@@ -83,8 +85,36 @@ struct ClipNode {
     DeviceBox box;
 };
 
+// GDI's part of a frame (draw_canvas.h records it): a same-size copy from
+// another canvas, a solid rectangle, a line of text; each within `clip`.
+struct GdiStep {
+    std::vector<cairo_rectangle_int_t> clip;  // device rectangles inside the canvas
+    // Copy: the source pixel at device (x, y) is at from + (y - y0) * stride + (x - x0).
+    const uint32_t* from = nullptr;
+    int fromStride = 0, x0 = 0, y0 = 0;
+    uint64_t fromVersion = 0;               // the source's Canvas::version when recorded
+    std::shared_ptr<const void> fromOwner;  // keeps the source pixels alive
+    // Solid: the pixel value.
+    uint32_t pixel = 0;
+    // Text: the glyphs in device pixels, in `font` (one reference held), drawn
+    // in `colour` over an optional background box.
+    cairo_scaled_font_t* font = nullptr;
+    std::vector<cairo_glyph_t> glyphs;
+    double red = 0, green = 0, blue = 0;
+    bool background = false;
+    double backgroundRed = 0, backgroundGreen = 0, backgroundBlue = 0;
+    double boxX = 0, boxY = 0, boxWidth = 0, boxHeight = 0;
+
+    GdiStep() = default;
+    GdiStep(const GdiStep&) = delete;
+    GdiStep& operator=(const GdiStep&) = delete;
+    ~GdiStep() {
+        if (font) cairo_scaled_font_destroy(font);
+    }
+};
+
 struct DrawOp {
-    enum Kind : uint8_t { Fill, Stroke, Image } kind = Fill;
+    enum Kind : uint8_t { Fill, Stroke, Image, Copy, Solid, Text } kind = Fill;
     bool antialias = false;
     cairo_fill_rule_t rule = CAIRO_FILL_RULE_EVEN_ODD;
     cairo_matrix_t device{};  // world units to canvas pixels (pixel offset included)
@@ -97,7 +127,15 @@ struct DrawOp {
     GpRectF destination{};                   // world units, positive size
     cairo_matrix_t imageMatrix{};            // world units to level pixels
     cairo_filter_t filter = CAIRO_FILTER_BILINEAR;
+    std::shared_ptr<const GdiStep> gdi;      // Copy, Solid, Text
 };
+
+// Whether two operations draw exactly the same pixels onto the same pixels
+// (images compared by identity: a cell rebuilt counts as changed).
+bool SameOp(const DrawOp& a, const DrawOp& b);
+// The whole rows [*top, *bottom) an operation paints opaquely from the left
+// edge to `width`, whatever was under it; false when it covers no whole row.
+bool CoveredRows(const DrawOp& op, int width, int* top, int* bottom);
 
 // Draws `ops` into rows [y0, y1) of the pixels (0x00RRGGBB, `stride` bytes a
 // row, `width` by `height` in all): a strip of its own Cairo surface.

@@ -1,8 +1,10 @@
-// Replays recorded GDI+ operations on one horizontal strip of a canvas. Each
-// strip has its own Cairo surface over its rows and its own cairo_t, and reads
-// images through views of its own, so strips can be drawn on separate threads
-// without sharing any Cairo object that Cairo might write to.
+// Replays recorded operations on one horizontal strip of a canvas. Each strip
+// has its own Cairo surface over its rows and its own cairo_t, and reads images
+// through views of its own, so strips can be drawn on separate threads without
+// sharing any Cairo object that Cairo might write to (scaled fonts lock their
+// own glyph caches).
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/draw/draw_ops.h"
@@ -137,6 +139,52 @@ void DrawImage(cairo_t* cr, const DrawOp& op) {
     cairo_pattern_destroy(pattern);
     cairo_surface_destroy(view);
 }
+uint32_t* RowOf(uint32_t* pixels, int stride, int y) {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(pixels) + static_cast<size_t>(y) * stride);
+}
+
+// GDI's copies and solid rectangles write the strip's pixels directly.
+void CopyOrFill(const DrawOp& op, uint32_t* pixels, int stride, const DeviceBox& strip) {
+    const GdiStep& step = *op.gdi;
+    for (const cairo_rectangle_int_t& r : step.clip) {
+        const DeviceBox area = Intersect({r.x, r.y, r.x + r.width, r.y + r.height}, strip);
+        if (area.Empty()) continue;
+        const size_t count = static_cast<size_t>(area.x1 - area.x0);
+        for (int y = area.y0; y < area.y1; ++y) {
+            uint32_t* to = RowOf(pixels, stride, y) + area.x0;
+            if (op.kind == DrawOp::Solid) {
+                std::fill_n(to, count, step.pixel);
+            } else {
+                const uint32_t* from = reinterpret_cast<const uint32_t*>(
+                                           reinterpret_cast<const unsigned char*>(step.from) +
+                                           static_cast<size_t>(y - step.y0) * step.fromStride) +
+                                       (area.x0 - step.x0);
+                std::memcpy(to, from, count * sizeof(uint32_t));
+            }
+        }
+    }
+}
+
+// A line of GDI text, in device pixels, within the DC's clip as it was.
+void DrawText(cairo_t* cr, const GdiStep& step) {
+    cairo_save(cr);
+    cairo_reset_clip(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_new_path(cr);
+    for (const cairo_rectangle_int_t& r : step.clip) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_clip(cr);
+    if (step.background) {
+        cairo_set_source_rgb(cr, step.backgroundRed, step.backgroundGreen, step.backgroundBlue);
+        cairo_rectangle(cr, step.boxX, step.boxY, step.boxWidth, step.boxHeight);
+        cairo_fill(cr);
+    }
+    cairo_set_source_rgb(cr, step.red, step.green, step.blue);
+    cairo_set_scaled_font(cr, step.font);
+    cairo_show_glyphs(cr, step.glyphs.data(), static_cast<int>(step.glyphs.size()));
+    cairo_restore(cr);
+}
 }  // namespace
 
 void ReplayStrip(const std::vector<DrawOp>& ops, uint32_t* pixels, int width, int height, int stride, int y0, int y1) {
@@ -160,7 +208,8 @@ void ReplayStrip(const std::vector<DrawOp>& ops, uint32_t* pixels, int width, in
         }
         const DeviceBox area = Intersect(op.box, strip);
         if (area.Empty()) continue;
-        if (op.clip.get() != clip) {
+        const bool gdiStep = op.kind == DrawOp::Copy || op.kind == DrawOp::Solid || op.kind == DrawOp::Text;
+        if (!gdiStep && op.clip.get() != clip) {
             ApplyClip(cr, op.clip.get());
             clip = op.clip.get();
         }
@@ -173,6 +222,15 @@ void ReplayStrip(const std::vector<DrawOp>& ops, uint32_t* pixels, int width, in
                 break;
             case DrawOp::Image:
                 DrawImage(cr, op);
+                break;
+            case DrawOp::Copy:
+            case DrawOp::Solid:
+                cairo_surface_flush(surface);
+                CopyOrFill(op, pixels, stride, area);
+                cairo_surface_mark_dirty(surface);
+                break;
+            case DrawOp::Text:
+                DrawText(cr, *op.gdi);
                 break;
         }
     }

@@ -5,8 +5,12 @@
 #include <cassert>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,6 +31,7 @@ struct Workers {
     int jobCount = 0;
     std::atomic<int> next{0};
     int running = 0;  // workers not yet through the current batch
+    std::exception_ptr failure;  // the first exception a job of the current batch threw
     uint64_t batch = 0;
     bool quit = false;
 
@@ -42,12 +47,25 @@ struct Workers {
             const std::function<void(int)>* todo = job;
             const int count = jobCount;
             held.unlock();
-            t_inJob = true;
-            for (int i = next++; i < count; i = next++) (*todo)(i);
-            t_inJob = false;
+            RunJobs(*todo, count);
             held.lock();
             if (--running == 0) finished.notify_all();
         }
+    }
+
+    // Takes job indices until none are left. A job that throws is recorded
+    // (the caller rethrows it) and the others still run.
+    void RunJobs(const std::function<void(int)>& todo, int count) {
+        t_inJob = true;
+        for (int i = next++; i < count; i = next++) {
+            try {
+                todo(i);
+            } catch (...) {
+                std::lock_guard<std::mutex> held(lock);
+                if (!failure) failure = std::current_exception();
+            }
+        }
+        t_inJob = false;
     }
 
     void Stop() {
@@ -62,9 +80,15 @@ struct Workers {
     }
 
     // Called when no batch runs (under the batch lock, or before the first).
+    // A thread the system refuses (no memory for its stack, a process limit)
+    // is done without: the calling thread draws whatever is left.
     void Start(int count) {
         const uint64_t current = batch;
-        for (int i = 1; i < count; ++i) threads.emplace_back([this, current] { Work(current); });
+        try {
+            for (int i = 1; i < count; ++i) threads.emplace_back([this, current] { Work(current); });
+        } catch (const std::system_error&) {
+        } catch (const std::bad_alloc&) {
+        }
     }
 };
 
@@ -82,7 +106,15 @@ Workers& Pool() {
 void RunOnWorkers(int count, const std::function<void(int)>& job) {
     Workers& w = Pool();
     if (w.threads.empty() || count <= 1 || t_inJob) {
-        for (int i = 0; i < count; ++i) job(i);
+        std::exception_ptr failure;
+        for (int i = 0; i < count; ++i) {
+            try {
+                job(i);
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+            }
+        }
+        if (failure) std::rethrow_exception(failure);
         return;
     }
     std::lock_guard<std::mutex> oneBatch(w.batchLock);
@@ -96,12 +128,11 @@ void RunOnWorkers(int count, const std::function<void(int)>& job) {
         ++w.batch;
     }
     w.wake.notify_all();
-    t_inJob = true;
-    for (int i = w.next++; i < count; i = w.next++) job(i);
-    t_inJob = false;
+    w.RunJobs(job, count);
     std::unique_lock<std::mutex> held(w.lock);
     w.finished.wait(held, [&] { return w.running == 0; });
     w.job = nullptr;
+    if (std::exception_ptr failure = std::exchange(w.failure, nullptr)) std::rethrow_exception(failure);
 }
 
 void SetWorkerThreads(int count) {

@@ -2,6 +2,7 @@
 // BitBlt, StretchBlt (HALFTONE or nearest pixel), the stretch mode and brush origin.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/gdi/gdi_halftone.h"
@@ -66,11 +67,46 @@ void CopyClipped(const DcState& state, Canvas& to, const ConstPixelBlock& block,
     }
 }
 
-BOOL Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh, DWORD rop) {
+// A copy between two canvases of the same scale. When the source still has a
+// frame to draw and the copy covers the destination rectangle whole (a back
+// buffer shown in the window), each strip goes out as soon as it is drawn, on
+// the thread that drew it; otherwise the copy is recorded on the destination
+// and done strip by strip with whatever is drawn over it.
+void CopyUnstretched(HDC dest, const std::shared_ptr<Canvas>& to, HDC source, const std::shared_ptr<Canvas>& from,
+                     const cairo_rectangle_int_t& s, const cairo_rectangle_int_t& d) {
+    std::vector<cairo_rectangle_int_t> clip = ClipRectanglesWithin(dest->state, *to, d);
+    if (clip.empty()) return;
+    const bool whole = clip.size() == 1 && clip[0].width == d.width && clip[0].height == d.height;
+    if (whole && !from->pending.empty()) {
+        FlushCanvas(*to);
+        BeforeWritingDirectly(*to);
+        to->touched = true;
+        const StripCopy copy{s, PixelAt(*to, d.x, d.y), to->stride};
+        FlushCanvas(*from, &copy);
+        return;
+    }
+    PrepareCanvas(source, false);
+    auto step = std::make_shared<GdiStep>();
+    step->clip = std::move(clip);
+    step->from = PixelAt(*from, s.x, s.y);
+    step->fromStride = from->stride;
+    step->x0 = d.x;
+    step->y0 = d.y;
+    step->fromOwner = from;
+    step->fromVersion = from->version;
+    DrawOp op;
+    op.kind = DrawOp::Copy;
+    op.box = BoundingBox(step->clip);
+    op.gdi = std::move(step);
+    RecordGdiStep(to, std::move(op), from.get());
+}
+
+BOOL CopyOrStretch(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh, DWORD rop) {
     if (rop != SRCCOPY || !LiveDc(dest) || !LiveDc(source)) return FALSE;
-    Canvas* from = PrepareCanvas(source, false);
-    Canvas* to = PrepareCanvas(dest, true);
-    if (!from || !to || !from->pixels) return FALSE;
+    const std::shared_ptr<Canvas> fromCanvas = DcCanvas(source), toCanvas = DcCanvas(dest);
+    if (!fromCanvas || !toCanvas || !fromCanvas->pixels) return FALSE;
+    Canvas* from = fromCanvas.get();
+    Canvas* to = toCanvas.get();
     if (w == 0 || h == 0) return TRUE;
     cairo_rectangle_int_t d, s;
     if (!DeviceRect(DcMapping(dest->state), x, y, w, h, &d) ||
@@ -90,11 +126,13 @@ BOOL Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int 
         if (d.width <= 0 || d.height <= 0) return TRUE;
     }
     if (!to->pixels) return TRUE;  // a window without pixels (minimised): nothing to show
-    const ConstPixelBlock sourceBlock{PixelAt(*from, s.x, s.y), s.width, s.height, from->stride};
     if (d.width == s.width && d.height == s.height && from != to) {
-        CopyClipped(dest->state, *to, sourceBlock, d.x, d.y);
+        CopyUnstretched(dest, toCanvas, source, fromCanvas, s, d);
         return TRUE;
     }
+    PrepareCanvas(source, false);
+    PrepareCanvas(dest, true);
+    const ConstPixelBlock sourceBlock{PixelAt(*from, s.x, s.y), s.width, s.height, from->stride};
     const std::vector<cairo_rectangle_int_t> clip = ClipRectangles(dest->state, to->width, to->height);
     const bool whole =
         clip.size() == 1 && Overlap(clip[0], d).width == d.width && Overlap(clip[0], d).height == d.height;
@@ -113,6 +151,16 @@ BOOL Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int 
     CopyClipped(dest->state, *to, {block.pixels, block.width, block.height, block.stride}, d.x, d.y);
     return TRUE;
 }
+
+// A stretch needs memory of its own (its taps, its intermediate rows, a scratch
+// block): without it the blit fails and the destination keeps what it had.
+BOOL Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh, DWORD rop) {
+    try {
+        return CopyOrStretch(dest, x, y, w, h, source, sx, sy, sw, sh, rop);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+}
 }  // namespace
 
 COLORREF SetDCBrushColor(HDC dc, COLORREF colour) {
@@ -122,21 +170,28 @@ COLORREF SetDCBrushColor(HDC dc, COLORREF colour) {
     return previous;
 }
 
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) try {
     if (!LiveDc(dc) || !rect || !LiveObject(brush) || brush->kind != GdiObject::Brush) return 0;
-    Canvas* canvas = PrepareCanvas(dc, true);
+    const std::shared_ptr<Canvas> canvas = DcCanvas(dc);
     if (!canvas) return 0;
+    canvas->touched = true;
     if (!canvas->pixels) return 1;
-    const uint32_t pixel = PixelOf(brush->dcBrush ? dc->state.dcBrushColour : brush->colour);
     const Mapping m = DcMapping(dc->state);
     const POINT a = ToDevice(m, rect->left, rect->top), b = ToDevice(m, rect->right, rect->bottom);
     const cairo_rectangle_int_t area{a.x, a.y, b.x - a.x, b.y - a.y};  // right and bottom exclusive
     if (area.width <= 0 || area.height <= 0) return 1;
-    for (const cairo_rectangle_int_t& clip : ClipRectangles(dc->state, canvas->width, canvas->height)) {
-        const cairo_rectangle_int_t r = Overlap(clip, area);
-        for (int y = r.y; y < r.y + r.height; ++y) std::fill_n(PixelAt(*canvas, r.x, y), r.width, pixel);
-    }
+    auto step = std::make_shared<GdiStep>();
+    step->clip = ClipRectanglesWithin(dc->state, *canvas, area);
+    if (step->clip.empty()) return 1;
+    step->pixel = PixelOf(brush->dcBrush ? dc->state.dcBrushColour : brush->colour);
+    DrawOp op;
+    op.kind = DrawOp::Solid;
+    op.box = BoundingBox(step->clip);
+    op.gdi = std::move(step);
+    RecordGdiStep(canvas, std::move(op));
     return 1;
+} catch (const std::bad_alloc&) {
+    return 0;
 }
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {

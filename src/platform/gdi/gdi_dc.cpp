@@ -134,7 +134,10 @@ Canvas* PrepareCanvas(HDC dc, bool willDraw) {
     Canvas* canvas = DcCanvas(dc).get();
     if (!canvas) return nullptr;
     FlushCanvas(*canvas);
-    if (willDraw) canvas->touched = true;
+    if (willDraw) {
+        BeforeWritingDirectly(*canvas);
+        canvas->touched = true;
+    }
     return canvas;
 }
 
@@ -147,6 +150,26 @@ std::vector<cairo_rectangle_int_t> ClipRectangles(const DcState& state, int widt
     for (size_t i = 0; i < rects.size(); ++i) cairo_region_get_rectangle(inside, static_cast<int>(i), &rects[i]);
     cairo_region_destroy(inside);
     return rects;
+}
+
+std::vector<cairo_rectangle_int_t> ClipRectanglesWithin(const DcState& state, const Canvas& canvas,
+                                                        const cairo_rectangle_int_t& area) {
+    std::vector<cairo_rectangle_int_t> rects;
+    for (const cairo_rectangle_int_t& c : ClipRectangles(state, canvas.width, canvas.height)) {
+        const int x0 = std::max(c.x, area.x), y0 = std::max(c.y, area.y);
+        const int x1 = std::min(c.x + c.width, area.x + area.width), y1 = std::min(c.y + c.height, area.y + area.height);
+        if (x1 > x0 && y1 > y0) rects.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    return rects;
+}
+
+DeviceBox BoundingBox(const std::vector<cairo_rectangle_int_t>& rects) {
+    if (rects.empty()) return {};
+    DeviceBox box{rects[0].x, rects[0].y, rects[0].x + rects[0].width, rects[0].y + rects[0].height};
+    for (const cairo_rectangle_int_t& r : rects)
+        box = {std::min(box.x0, r.x), std::min(box.y0, r.y), std::max(box.x1, r.x + r.width),
+               std::max(box.y1, r.y + r.height)};
+    return box;
 }
 
 // ---- Window DCs ------------------------------------------------------------------

@@ -73,3 +73,8 @@ Canvas* PrepareCanvas(HDC dc, bool willDraw);
 
 // The DC's clip as device rectangles intersected with {0, 0, width, height}.
 std::vector<cairo_rectangle_int_t> ClipRectangles(const DcState& state, int width, int height);
+// The same, intersected with `area` as well, empty ones left out.
+std::vector<cairo_rectangle_int_t> ClipRectanglesWithin(const DcState& state, const Canvas& canvas,
+                                                        const cairo_rectangle_int_t& area);
+// The box around rectangles (empty for none).
+DeviceBox BoundingBox(const std::vector<cairo_rectangle_int_t>& rects);

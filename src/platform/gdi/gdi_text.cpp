@@ -2,7 +2,9 @@
 // colour and background mode, TextOutW and GetTextExtentPoint32W. Text is
 // laid out in device pixels through the DC's mapping and drawn with grey-scale
 // anti-aliasing; glyph advances are unhinted, so a measured width holds at any scale.
+#include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ constexpr UINT kVerticalBits = TA_BASELINE;  // TA_TOP 0, TA_BOTTOM 8, TA_BASELI
 constexpr int kDefaultCharacterHeight = 16;  // CreateFontW with height 0
 constexpr int kDefaultWeight = 400;          // FW_DONTCARE
 constexpr double kMaxChannel = 255.0;
+constexpr int kInkMargin = 2;                // anti-aliased glyph edges, in pixels
+constexpr double kCoordinateLimit = 1 << 28;  // text far off the canvas is kept well inside int
 
 // The character height (em) of a font in logical units: a negative height is
 // the character height itself, a positive one the whole cell.
@@ -114,10 +118,12 @@ int SetBkMode(HDC dc, int mode) {
     return previous;
 }
 
-BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length) {
+// Text is recorded with the frame's other drawing and drawn strip by strip.
+BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length) try {
     if (!LiveDc(dc) || length < 0 || (length > 0 && !text)) return FALSE;
-    Canvas* canvas = PrepareCanvas(dc, true);
+    const std::shared_ptr<Canvas> canvas = DcCanvas(dc);
     if (!canvas) return FALSE;
+    canvas->touched = true;
     const DcState& state = dc->state;
     ShapedText shaped;
     if (!Shape(state, text, length, &shaped)) return FALSE;
@@ -137,29 +143,53 @@ BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length) {
         g.y += baseline;
     }
 
-    cairo_surface_t* surface = CanvasSurface(*canvas);
-    cairo_t* cr = cairo_create(surface);
-    for (const cairo_rectangle_int_t& r : ClipRectangles(state, canvas->width, canvas->height))
-        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-    cairo_clip(cr);
-    auto setColour = [cr](COLORREF c) {
-        cairo_set_source_rgb(cr, (c & 0xFF) / kMaxChannel, ((c >> 8) & 0xFF) / kMaxChannel,
-                             ((c >> 16) & 0xFF) / kMaxChannel);
+    auto step = std::make_shared<GdiStep>();
+    auto channels = [](COLORREF c, double* r, double* g, double* b) {
+        *r = (c & 0xFF) / kMaxChannel;
+        *g = ((c >> 8) & 0xFF) / kMaxChannel;
+        *b = ((c >> 16) & 0xFF) / kMaxChannel;
     };
-    if (state.bkMode == OPAQUE) {
-        setColour(state.bkColour);
-        cairo_rectangle(cr, left, baseline - shaped.ascent, std::ceil(shaped.advance), shaped.ascent + shaped.descent);
-        cairo_fill(cr);
+    channels(state.textColour, &step->red, &step->green, &step->blue);
+    step->background = state.bkMode == OPAQUE;
+    channels(state.bkColour, &step->backgroundRed, &step->backgroundGreen, &step->backgroundBlue);
+    step->boxX = left;
+    step->boxY = baseline - shaped.ascent;
+    step->boxWidth = std::ceil(shaped.advance);
+    step->boxHeight = shaped.ascent + shaped.descent;
+
+    // Every pixel the glyphs' ink (and the background box) may touch; Cairo
+    // measures the ink from the first glyph's origin.
+    cairo_text_extents_t ink;
+    cairo_scaled_font_glyph_extents(shaped.font, shaped.glyphs.data(), static_cast<int>(shaped.glyphs.size()), &ink);
+    const double originX = shaped.glyphs.empty() ? left : shaped.glyphs[0].x;
+    const double originY = shaped.glyphs.empty() ? baseline : shaped.glyphs[0].y;
+    double x0 = originX + ink.x_bearing, y0 = originY + ink.y_bearing;
+    double x1 = x0 + ink.width, y1 = y0 + ink.height;
+    if (step->background) {
+        x0 = std::min(x0, step->boxX);
+        y0 = std::min(y0, step->boxY);
+        x1 = std::max(x1, step->boxX + step->boxWidth);
+        y1 = std::max(y1, step->boxY + step->boxHeight);
     }
-    setColour(state.textColour);
-    cairo_set_scaled_font(cr, shaped.font);
-    cairo_show_glyphs(cr, shaped.glyphs.data(), static_cast<int>(shaped.glyphs.size()));
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+    auto pixel = [](double v) { return static_cast<int>(std::clamp(v, -kCoordinateLimit, kCoordinateLimit)); };
+    const int bx0 = pixel(std::floor(x0)) - kInkMargin, by0 = pixel(std::floor(y0)) - kInkMargin;
+    const int bx1 = pixel(std::ceil(x1)) + kInkMargin, by1 = pixel(std::ceil(y1)) + kInkMargin;
+    step->clip = ClipRectanglesWithin(state, *canvas, {bx0, by0, bx1 - bx0, by1 - by0});
+    if (step->clip.empty()) return TRUE;
+    step->glyphs = std::move(shaped.glyphs);
+    step->font = shaped.font;
+    shaped.font = nullptr;
+    DrawOp op;
+    op.kind = DrawOp::Text;
+    op.box = BoundingBox(step->clip);
+    op.gdi = std::move(step);
+    RecordGdiStep(canvas, std::move(op));
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
-BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size) {
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size) try {
     if (!LiveDc(dc) || !size || length < 0 || (length > 0 && !text)) return FALSE;
     ShapedText shaped;
     if (!Shape(dc->state, text, length, &shaped)) return FALSE;
@@ -167,4 +197,6 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size) {
     size->cx = static_cast<LONG>(std::lround(shaped.advance / std::fabs(m.scaleX)));
     size->cy = static_cast<LONG>(std::lround((shaped.ascent + shaped.descent) / std::fabs(m.scaleY)));
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }

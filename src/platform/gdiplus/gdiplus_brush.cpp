@@ -1,6 +1,7 @@
 // Solid and linear-gradient brushes, pens.
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/gdiplus/gdiplus_objects.h"
 
@@ -24,11 +25,13 @@ void Direction(double degrees, double* dx, double* dy) {
 }
 }  // namespace
 
-GpStatus GdipCreateSolidFill(ARGB colour, GpSolidFill** brush) {
+GpStatus GdipCreateSolidFill(ARGB colour, GpSolidFill** brush) try {
     if (!brush) return InvalidParameter;
     *brush = new GpBrush;
     (*brush)->value.colour = colour;
     return Ok;
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 // The first colour lies on the rectangle's edge that the angle points away from
@@ -37,7 +40,7 @@ GpStatus GdipCreateSolidFill(ARGB colour, GpSolidFill** brush) {
 // as `wrap` says. The angle is taken in world units as given: whether it would
 // scale with a brush transform does not arise, as brushes here have none.
 GpStatus GdipCreateLineBrushFromRectWithAngle(const GpRectF* rect, ARGB colour1, ARGB colour2, REAL angle,
-                                              BOOL /*isAngleScalable*/, GpWrapMode wrap, GpLineGradient** brush) {
+                                              BOOL /*isAngleScalable*/, GpWrapMode wrap, GpLineGradient** brush) try {
     if (!brush) return InvalidParameter;
     *brush = nullptr;
     if (!rect || !(rect->Width > 0) || !(rect->Height > 0) || (wrap != WrapModeTile && wrap != WrapModeTileFlipX))
@@ -64,10 +67,12 @@ GpStatus GdipCreateLineBrushFromRectWithAngle(const GpRectF* rect, ARGB colour1,
     v.wrap = wrap;
     *brush = b;
     return Ok;
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 GpStatus GdipCreateLineBrushFromRectWithAngleI(const GpRect* rect, ARGB colour1, ARGB colour2, REAL angle,
-                                               BOOL isAngleScalable, GpWrapMode wrap, GpLineGradient** brush) {
+                                               BOOL isAngleScalable, GpWrapMode wrap, GpLineGradient** brush) try {
     if (!rect) {
         if (brush) *brush = nullptr;
         return InvalidParameter;
@@ -75,6 +80,8 @@ GpStatus GdipCreateLineBrushFromRectWithAngleI(const GpRect* rect, ARGB colour1,
     const GpRectF r{static_cast<REAL>(rect->X), static_cast<REAL>(rect->Y), static_cast<REAL>(rect->Width),
                     static_cast<REAL>(rect->Height)};
     return GdipCreateLineBrushFromRectWithAngle(&r, colour1, colour2, angle, isAngleScalable, wrap, brush);
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 GpStatus GdipDeleteBrush(GpBrush* brush) {
@@ -85,13 +92,15 @@ GpStatus GdipDeleteBrush(GpBrush* brush) {
 
 // Pixel and world widths are both taken in world units: the game's pens are in
 // world units, and a page unit of pixels makes the two the same before the transform.
-GpStatus GdipCreatePen1(ARGB colour, REAL width, GpUnit unit, GpPen** pen) {
+GpStatus GdipCreatePen1(ARGB colour, REAL width, GpUnit unit, GpPen** pen) try {
     if (!pen) return InvalidParameter;
     *pen = nullptr;
     if (!(width >= 0) || (unit != UnitWorld && unit != UnitPixel)) return InvalidParameter;
     *pen = new GpPen;
     (*pen)->value = {colour, width};
     return Ok;
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 GpStatus GdipDeletePen(GpPen* pen) {

@@ -1,7 +1,8 @@
 // Drawing calls: each is checked, resolved against the graphics' current state
-// and recorded for the canvas (replayed when the graphics is deleted).
+// and recorded for the canvas (replayed when its pixels are next needed).
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/draw/gdiplus_cells.h"
 #include "platform/gdiplus/gdiplus_objects.h"
@@ -94,7 +95,7 @@ GpPointF Float(INT x, INT y) { return {static_cast<REAL>(x), static_cast<REAL>(y
 
 GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dx, REAL dy, REAL dw, REAL dh, REAL sx,
                                REAL sy, REAL sw, REAL sh, GpUnit srcUnit, const GpImageAttributes* /*attributes*/,
-                               DrawImageAbort /*abort*/, void* /*abortData*/) {
+                               DrawImageAbort /*abort*/, void* /*abortData*/) try {
     if (!graphics || !image) return InvalidParameter;
     if (srcUnit != UnitPixel) return NotImplemented;
     if (!Finite({dx, dy, dw, dh, sx, sy, sw, sh}) || !(sw > 0) || !(sh > 0)) return InvalidParameter;
@@ -143,6 +144,8 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dx, RE
     op.box = BoundsOf(corners, 4, op.device, kEdgeMargin);
     Record(*graphics, std::move(op));
     return Ok;
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dx, INT dy, INT dw, INT dh, INT sx, INT sy,
@@ -153,20 +156,26 @@ GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dx, IN
                                  static_cast<REAL>(sw), static_cast<REAL>(sh), srcUnit, attributes, abort, abortData);
 }
 
-GpStatus GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL width, REAL height) {
+GpStatus GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL width, REAL height) try {
     if (!image) return InvalidParameter;
     return GdipDrawImageRectRect(graphics, image, x, y, width, height, 0, 0, static_cast<REAL>(image->pixels->width),
                                  static_cast<REAL>(image->pixels->height), UnitPixel, nullptr, nullptr, nullptr);
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 // ---- Fills -----------------------------------------------------------------------
 
-GpStatus GdipFillEllipse(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
+GpStatus GdipFillEllipse(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) try {
     return FillShape(graphics, brush, Ellipse(x, y, width, height), CAIRO_FILL_RULE_EVEN_ODD);
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
-GpStatus GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
+GpStatus GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) try {
     return FillShape(graphics, brush, Rectangle(x, y, width, height), CAIRO_FILL_RULE_EVEN_ODD);
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 GpStatus GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height) {
@@ -174,48 +183,64 @@ GpStatus GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, 
                              static_cast<REAL>(height));
 }
 
-GpStatus GdipFillPolygon(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, INT count, GpFillMode mode) {
+GpStatus GdipFillPolygon(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, INT count, GpFillMode mode) try {
     if (!points || count < 3 || (mode != FillModeAlternate && mode != FillModeWinding)) return InvalidParameter;
     GpPath path;
     GdipAddPathPolygon(&path, points, count);
     return FillShape(graphics, brush, std::move(path.data), RuleOf(mode));
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
-GpStatus GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
+GpStatus GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) try {
     if (!path) return InvalidParameter;
     return FillShape(graphics, brush, PathData(path->data), RuleOf(path->fillMode));
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 // ---- Outlines --------------------------------------------------------------------
 
-GpStatus GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path) {
+GpStatus GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path) try {
     if (!path) return InvalidParameter;
     return StrokeShape(graphics, pen, PathData(path->data));
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
-GpStatus GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
+GpStatus GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2) try {
     const GpPointF points[] = {{x1, y1}, {x2, y2}};
     return StrokeShape(graphics, pen, Polyline(points, 2));
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
-GpStatus GdipDrawLineI(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2) {
+GpStatus GdipDrawLineI(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2) try {
     const GpPointF points[] = {Float(x1, y1), Float(x2, y2)};
     return StrokeShape(graphics, pen, Polyline(points, 2));
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
-GpStatus GdipDrawLines(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count) {
+GpStatus GdipDrawLines(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count) try {
     if (!points || count < 2) return InvalidParameter;
     return StrokeShape(graphics, pen, Polyline(points, count));
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 GpStatus GdipDrawBezier(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4,
-                        REAL y4) {
+                        REAL y4) try {
     return StrokeShape(graphics, pen, Bezier({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}));
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 GpStatus GdipDrawBezierI(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2, INT x3, INT y3, INT x4,
-                         INT y4) {
+                         INT y4) try {
     return StrokeShape(graphics, pen, Bezier(Float(x1, y1), Float(x2, y2), Float(x3, y3), Float(x4, y4)));
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 // A cardinal spline through the points: each span a Bezier whose control points

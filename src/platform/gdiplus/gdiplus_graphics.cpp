@@ -1,7 +1,8 @@
 // Start-up, graphics on a DC, its modes, saved states, world transform and clip.
 // Drawing calls (gdiplus_draw.cpp) are recorded against the state kept here and
-// replayed on the DC's pixels when the graphics is deleted.
+// replayed on the DC's pixels when they are next needed (draw_canvas.h).
 #include <cmath>
+#include <new>
 
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdiplus/gdiplus_objects.h"
@@ -86,16 +87,19 @@ void Record(GpGraphics& g, DrawOp op) {
     op.box = Intersect(op.box, {0, 0, canvas.width, canvas.height});
     if (op.clip) op.box = Intersect(op.box, op.clip->box);
     if (op.box.Empty()) return;
+    BeforeWriting(canvas);
     canvas.pending.push_back(std::move(op));
 }
 
 // ---- Start-up ------------------------------------------------------------------------
 
-GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, void* /*output*/) {
+GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, void* /*output*/) try {
     if (!token || !input || input->GdiplusVersion != kSupportedVersion) return InvalidParameter;
     static ULONG_PTR started = 0;
     *token = ++started;
     return Ok;
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 // Nothing to tear down: images, graphics and the strip workers are released on their own.
@@ -103,7 +107,7 @@ void GdiplusShutdown(ULONG_PTR /*token*/) {}
 
 // ---- Graphics ------------------------------------------------------------------------
 
-GpStatus GdipCreateFromHDC(HDC dc, GpGraphics** graphics) {
+GpStatus GdipCreateFromHDC(HDC dc, GpGraphics** graphics) try {
     if (!graphics) return InvalidParameter;
     *graphics = nullptr;
     if (!LiveDc(dc)) return InvalidParameter;
@@ -116,13 +120,16 @@ GpStatus GdipCreateFromHDC(HDC dc, GpGraphics** graphics) {
     g->dcClip = DcClipNode(dc->state, *g->canvas);
     *graphics = g;
     return Ok;
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
-GpStatus GdipDeleteGraphics(GpGraphics* graphics) {
+GpStatus GdipDeleteGraphics(GpGraphics* graphics) try {
     if (!graphics) return InvalidParameter;
-    FlushCanvas(*graphics->canvas);
-    delete graphics;
+    delete graphics;  // what it drew stays recorded on the canvas until the pixels are needed
     return Ok;
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 GpStatus GdipSetPageUnit(GpGraphics* graphics, GpUnit unit) {
@@ -156,15 +163,17 @@ GpStatus GdipGetSmoothingMode(GpGraphics* graphics, SmoothingMode* mode) {
     return Ok;
 }
 
-GpStatus GdipSaveGraphics(GpGraphics* graphics, GraphicsState* state) {
+GpStatus GdipSaveGraphics(GpGraphics* graphics, GraphicsState* state) try {
     if (!graphics || !state) return InvalidParameter;
     *state = graphics->nextState++;
     graphics->saved.emplace_back(*state, graphics->now);
     return Ok;
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 // Brings back the saved state and discards it with every state saved after it.
-GpStatus GdipRestoreGraphics(GpGraphics* graphics, GraphicsState state) {
+GpStatus GdipRestoreGraphics(GpGraphics* graphics, GraphicsState state) try {
     if (!graphics) return InvalidParameter;
     auto& saved = graphics->saved;
     for (size_t i = saved.size(); i-- > 0;) {
@@ -175,6 +184,8 @@ GpStatus GdipRestoreGraphics(GpGraphics* graphics, GraphicsState state) {
         }
     }
     return InvalidParameter;  // never saved, or already restored
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 // ---- World transform --------------------------------------------------------------------
@@ -219,18 +230,22 @@ GpStatus GdipGetWorldTransformElements(GpGraphics* graphics, REAL elements[6]) {
 
 // ---- Clip ----------------------------------------------------------------------------
 
-GpStatus GdipSetClipPath(GpGraphics* graphics, GpPath* path, CombineMode mode) {
+GpStatus GdipSetClipPath(GpGraphics* graphics, GpPath* path, CombineMode mode) try {
     if (!graphics || !path) return InvalidParameter;
     return IntersectClip(graphics, std::make_shared<PathData>(path->data),
                          path->fillMode == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD, mode);
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
-GpStatus GdipSetClipRect(GpGraphics* graphics, REAL x, REAL y, REAL width, REAL height, CombineMode mode) {
+GpStatus GdipSetClipRect(GpGraphics* graphics, REAL x, REAL y, REAL width, REAL height, CombineMode mode) try {
     if (!graphics) return InvalidParameter;
     auto path = std::make_shared<PathData>();
     path->segments = {PathSegment::Move, PathSegment::Line, PathSegment::Line, PathSegment::Line, PathSegment::Close};
     path->points = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
     return IntersectClip(graphics, std::move(path), CAIRO_FILL_RULE_WINDING, mode);
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 GpStatus GdipResetClip(GpGraphics* graphics) {

@@ -1,6 +1,8 @@
 // Paths: figures of lines and cubic Beziers. A line or Bezier added to an open
 // figure continues it (joined to its last point by a line when it starts
 // elsewhere); polygons, ellipses and rectangles are closed figures of their own.
+#include <new>
+
 #include "platform/gdiplus/gdiplus_objects.h"
 
 namespace {
@@ -65,11 +67,13 @@ GpStatus AddPolygon(GpPath* path, const GpPointF* points, INT count) {
 GpPointF Float(INT x, INT y) { return {static_cast<REAL>(x), static_cast<REAL>(y)}; }
 }  // namespace
 
-GpStatus GdipCreatePath(GpFillMode fillMode, GpPath** path) {
+GpStatus GdipCreatePath(GpFillMode fillMode, GpPath** path) try {
     if (!path || (fillMode != FillModeAlternate && fillMode != FillModeWinding)) return InvalidParameter;
     *path = new GpPath;
     (*path)->fillMode = fillMode;
     return Ok;
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
 GpStatus GdipDeletePath(GpPath* path) {
@@ -90,29 +94,39 @@ GpStatus GdipClosePathFigure(GpPath* path) {
     return Ok;
 }
 
-GpStatus GdipAddPathLineI(GpPath* path, INT x1, INT y1, INT x2, INT y2) {
+GpStatus GdipAddPathLineI(GpPath* path, INT x1, INT y1, INT x2, INT y2) try {
     const GpPointF points[] = {Float(x1, y1), Float(x2, y2)};
     return AddLines(path, points, 2);
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
-GpStatus GdipAddPathLine2(GpPath* path, const GpPointF* points, INT count) {
+GpStatus GdipAddPathLine2(GpPath* path, const GpPointF* points, INT count) try {
     if (count < 2) return InvalidParameter;
     return AddLines(path, points, count);
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
-GpStatus GdipAddPathBezier(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4, REAL y4) {
+GpStatus GdipAddPathBezier(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4, REAL y4) try {
     return AddBezier(path, {x1, y1}, {x2, y2}, {x3, y3}, {x4, y4});
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
-GpStatus GdipAddPathBezierI(GpPath* path, INT x1, INT y1, INT x2, INT y2, INT x3, INT y3, INT x4, INT y4) {
+GpStatus GdipAddPathBezierI(GpPath* path, INT x1, INT y1, INT x2, INT y2, INT x3, INT y3, INT x4, INT y4) try {
     return AddBezier(path, Float(x1, y1), Float(x2, y2), Float(x3, y3), Float(x4, y4));
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
-GpStatus GdipAddPathPolygon(GpPath* path, const GpPointF* points, INT count) {
+GpStatus GdipAddPathPolygon(GpPath* path, const GpPointF* points, INT count) try {
     return AddPolygon(path, points, count);
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
-GpStatus GdipAddPathEllipse(GpPath* path, REAL x, REAL y, REAL width, REAL height) {
+GpStatus GdipAddPathEllipse(GpPath* path, REAL x, REAL y, REAL width, REAL height) try {
     if (!path) return InvalidParameter;
     const float rx = width / 2, ry = height / 2, cx = x + rx, cy = y + ry;
     const float kx = rx * kQuarterArc, ky = ry * kQuarterArc;
@@ -123,9 +137,13 @@ GpStatus GdipAddPathEllipse(GpPath* path, REAL x, REAL y, REAL width, REAL heigh
     CurveTo(path, {cx + kx, cy - ry}, {cx + rx, cy - ky}, {cx + rx, cy});
     Close(path);
     return Ok;
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }
 
-GpStatus GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL height) {
+GpStatus GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL height) try {
     const GpPointF corners[] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
     return AddPolygon(path, corners, 4);
+} catch (const std::bad_alloc&) {
+    return OutOfMemory;
 }

@@ -42,6 +42,8 @@ uint32_t PlatformSdlWindowId(HWND window) {
     return w ? w->sdlId : 0;
 }
 
+void PlatformFinishDrawing(HDC dc) { PrepareCanvas(dc, false); }
+
 bool PlatformReadDcPixels(HDC dc, PresentedFrame* out) {
     Canvas* canvas = PrepareCanvas(dc, false);
     if (!canvas || !out || !canvas->pixels) return false;

@@ -74,3 +74,6 @@ PresentedFrame PlatformLastPresentedFrame();
 
 // Pixels of the bitmap currently selected into a memory DC (for tests and tools).
 bool PlatformReadDcPixels(HDC dc, PresentedFrame* out);
+// Puts everything drawn into the DC so far on its pixels without reading them
+// (for benchmarks: drawing may be recorded and replayed later).
+void PlatformFinishDrawing(HDC dc);

@@ -10,13 +10,13 @@
 #include "platform/gdiplus.h"
 #include "platform/win.h"
 #include "render/compose.h"
+#include "shared/resource_ids.h"
 
 namespace {
 constexpr wchar_t kClassName[] = L"Kesselzorn";
 constexpr wchar_t kWindowTitle[] = L"Kesselzorn";
 constexpr int kClientWidth = 1280;
 constexpr int kClientHeight = 720;
-constexpr int kIconResourceId = 1;
 
 void DeleteDcIfAny(HDC& dc) {
     if (dc) DeleteDC(dc);
@@ -57,12 +57,12 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = MainWindowProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconResourceId));
-    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResourceId), IMAGE_ICON,
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kResIconGroup));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kResIconGroup), IMAGE_ICON,
                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
                                                LR_SHARED));
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW());
-    wc.lpszMenuName = MAKEINTRESOURCEW(kMenuResourceId);
+    wc.lpszMenuName = MAKEINTRESOURCEW(kResMenu);
     wc.lpszClassName = kClassName;
     if (!RegisterClassExW(&wc)) {
         std::fprintf(stderr, "kesselzorn: %s\n", PlatformStartupError());

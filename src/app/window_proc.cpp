@@ -8,6 +8,7 @@
 #include "platform/gdi.h"
 #include "platform/res.h"
 #include "shared/image_tables.h"
+#include "shared/resource_ids.h"
 #include "sim/cpu.h"
 #include "sim/duel.h"
 #include "sim/gestures.h"
@@ -68,7 +69,7 @@ bool CreateGame(GameState& g, HWND window) {
                        kCmdCpuLevelFirst + g.cpuLevelIndex, MF_BYCOMMAND);
 
     BackBuffer& buffer = g.backBuffer;
-    buffer.backdropBitmap = LoadBitmapW(g.instance, MAKEINTRESOURCEW(kBackdropResourceId));
+    buffer.backdropBitmap = LoadBitmapW(g.instance, MAKEINTRESOURCEW(kResBackdrop));
     if (!buffer.backdropBitmap) return false;
     if (!LoadAllImages(g)) return false;
 

@@ -15,7 +15,6 @@ constexpr WORD kCmdCpuLevelFirst = 41001;  // .. 41005: CPU level 0..4
 constexpr WORD kCmdCpuLevelLast = 41005;
 constexpr WORD kCmdHelp = 41010;
 constexpr WORD kCmdAbout = 41011;
-constexpr int kMenuResourceId = 600;
 
 extern const wchar_t kHelpCaption[];
 extern const wchar_t kHelpText[];

@@ -4,11 +4,12 @@
 
 #include <iterator>
 
+#include "shared/resource_ids.h"
 #include "sim/cues.h"
 
 struct CueInfo {
     bool loop;      // ambience and music repeat until reset
-    bool variants;  // has recordings 301 + cue and 401 + cue besides 201 + cue
+    bool variants;  // has a second and a third recording besides its first
 };
 
 constexpr CueInfo kCueTable[] = {
@@ -27,9 +28,13 @@ constexpr CueInfo kCueTable[] = {
 };
 static_assert(std::size(kCueTable) == kSoundChannelCount, "one row per sound channel");
 
-// RCDATA ids of a channel's recordings: first + cue, then second + cue, third + cue.
-constexpr int kFirstRecordingBase = 201;
-constexpr int kSecondRecordingBase = 301;
-constexpr int kThirdRecordingBase = 401;
+// RCDATA ids of a channel's recordings: first + cue, then second + cue, third + cue, counted from
+// channel 0 (the ambience) and channel 1 (the swing), the first with further recordings.
+constexpr int kFirstRecordingBase = kResAmbience;
+constexpr int kSecondRecordingBase = kResSwingB - 1;
+constexpr int kThirdRecordingBase = kResSwingC - 1;
+static_assert(kFirstRecordingBase + kSoundChannelCount - 1 == kResCpuDeathA && kSecondRecordingBase + kSoundChannelCount - 1 == kResCpuDeathB &&
+                  kThirdRecordingBase + kSoundChannelCount - 1 == kResCpuDeathC,
+              "the resource script numbers each round of recordings in channel order");
 
 inline bool IsLoopChannel(int channel) { return kCueTable[channel].loop; }

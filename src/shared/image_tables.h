@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "shared/resource_ids.h"
+
 constexpr int kFighterCount = 2;
 constexpr int kFighterSheetCount = 14;
 
@@ -63,10 +65,15 @@ constexpr FighterCell FighterCellTable[kFighterCount][kFighterSheetCount] = {
     },
 };
 
-// RCDATA id of sheet j of fighter f: 500 + 11 f + j for j <= 10, 519 + 3 f + j above.
+// RCDATA id of sheet j of fighter f: each fighter's sheets 0..10 run on from its guard sheet,
+// the later sheets 11..13 from its duck sheet.
 constexpr int FighterSheetResourceId(int fighter, int sheet) {
-    return sheet <= 10 ? 500 + 11 * fighter + sheet : 519 + 3 * fighter + sheet;
+    return sheet <= 10 ? (fighter == 0 ? kResPlayer00Guard : kResCpu00Guard) + sheet
+                       : (fighter == 0 ? kResPlayer11Duck : kResCpu11Duck) + sheet - 11;
 }
+static_assert(FighterSheetResourceId(0, 10) == kResPlayer10Head && FighterSheetResourceId(0, 13) == kResPlayer13Roll &&
+                  FighterSheetResourceId(1, 10) == kResCpu10Head && FighterSheetResourceId(1, 13) == kResCpu13Roll,
+              "the resource script numbers each fighter's sheets in a run");
 constexpr int FighterSheetWidth(int fighter, int sheet) {
     return sheet == kSpinSheet ? kSpinSheetWidth : kSheetColumns * FighterCellTable[fighter][sheet].width;
 }
@@ -85,18 +92,31 @@ constexpr int32_t kFallenSlot1 = 101;
 
 // In loading order.
 constexpr SingleImage SingleImageTable[] = {
-    {FlyerSheet, 550, 2560, 1920},     {CheerSheet, 551, 1024, 512},      {DropSheet, 552, 384, 128},
-    {RunnerSheet, 553, 1536, 1024},    {EmbraceSheet, 554, 1920, 7680},   {SaluteSheet, 555, 4992, 1536},
-    {WomanWalkSheet, 556, 1536, 1024}, {ProfileWalkSheet, 558, 1280, 3840}, {SmokeStrip, 560, 720, 4608},
-    {CloudBand, 561, 560, 145},        {FlameSheet, 562, 1536, 1024},     {SweeperSheet, 563, 1536, 1024},
-    {kFallenSlot0, 564, 2560, 960},    {kFallenSlot1, 565, 2560, 960},    {HaulerSheet, 566, 1536, 1024},
-    {DraggedBodySheet, 567, 1280, 3840}, {TitleLogo, 568, 1200, 420},     {BladeWipeSheet, 569, 1280, 1920},
-    {RavenSheet, 570, 1024, 768},      {EyeImage, 571, 96, 96},           {PortraitSheet, 572, 640, 320},
-    {CaptionArt, 573, 1024, 512},
+    {FlyerSheet, kResFlyer, 2560, 1920},
+    {CheerSheet, kResCheer, 1024, 512},
+    {DropSheet, kResDrop, 384, 128},
+    {RunnerSheet, kResRunner, 1536, 1024},
+    {EmbraceSheet, kResEmbrace, 1920, 7680},
+    {SaluteSheet, kResSalute, 4992, 1536},
+    {WomanWalkSheet, kResWomanWalk, 1536, 1024},
+    {ProfileWalkSheet, kResProfileWalk, 1280, 3840},
+    {SmokeStrip, kResSmoke, 720, 4608},
+    {CloudBand, kResClouds, 560, 145},
+    {FlameSheet, kResFlames, 1536, 1024},
+    {SweeperSheet, kResSweeper, 1536, 1024},
+    {kFallenSlot0, kResFallenPlayer, 2560, 960},
+    {kFallenSlot1, kResFallenCpu, 2560, 960},
+    {HaulerSheet, kResHauler, 1536, 1024},
+    {DraggedBodySheet, kResDraggedBody, 1280, 3840},
+    {TitleLogo, kResTitleLogo, 1200, 420},
+    {BladeWipeSheet, kResBladeWipe, 1280, 1920},
+    {RavenSheet, kResRaven, 1024, 768},
+    {EyeImage, kResEye, 96, 96},
+    {PortraitSheet, kResPortraits, 640, 320},
+    {CaptionArt, kResCaptions, 1024, 512},
 };
 constexpr int kSingleImageCount = sizeof(SingleImageTable) / sizeof(SingleImageTable[0]);
 static_assert(kSingleImageCount == ImageSlotCount + kFighterCount, "every single slot and both fallen sheets load");
 
-constexpr int kBackdropResourceId = 101;  // BITMAP
 constexpr int kBackdropWidth = 1672;
 constexpr int kBackdropHeight = 941;

@@ -11,6 +11,7 @@
 #include "app/asset_loading.h"
 #include "app/win_main.h"
 #include "shared/image_tables.h"
+#include "shared/resource_ids.h"
 #include "png_fixture.h"
 #include "platform/gdiplus.h"
 #include "platform/testing/headless.h"
@@ -78,7 +79,7 @@ TEST_F(AssetLoadingTest, TheSpinSheetMustBeItsOwnSize) {
 }
 
 TEST_F(AssetLoadingTest, AMissingOrUndecodableImageFails) {
-    PlatformOverrideResource(RT_RCDATA(), 552, nullptr, 0);  // DropSheet
+    PlatformOverrideResource(RT_RCDATA(), kResDrop, nullptr, 0);
     EXPECT_FALSE(LoadAllImages(*g));
     EXPECT_NE(g->images[CheerSheet].image, nullptr) << "images before the missing one were loaded";
     EXPECT_EQ(g->images[DropSheet].image, nullptr);
@@ -88,7 +89,7 @@ TEST_F(AssetLoadingTest, AMissingOrUndecodableImageFails) {
 
     std::vector<unsigned char> truncated = MakePng(384, 128);
     truncated.resize(truncated.size() / 2);
-    Replace(552, truncated);
+    Replace(kResDrop, truncated);
     EXPECT_FALSE(LoadAllImages(*g));
     EXPECT_EQ(g->images[RunnerSheet].image, nullptr);
 }
@@ -121,14 +122,14 @@ TEST(AssetLoadingDeathTest, ADamagedImageEndsTheProgramWithExitCode1) {
         {
             PlatformUseHeadless();
             const std::vector<unsigned char> damaged = DamagedPng(384, 128);
-            PlatformOverrideResource(RT_RCDATA(), 552, damaged.data(), static_cast<DWORD>(damaged.size()));
+            PlatformOverrideResource(RT_RCDATA(), kResDrop, damaged.data(), static_cast<DWORD>(damaged.size()));
             std::exit(WinMain(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOWDEFAULT));
         },
         testing::ExitedWithCode(1), "image resource 552 is damaged");
 }
 
 TEST_F(AssetLoadingTest, LoadSpriteSheetChecksBothDimensions) {
-    Replace(571, MakePng(96, 95));
+    Replace(kResEye, MakePng(96, 95));
     SpriteSheet slot;
     EXPECT_FALSE(LoadSpriteSheet(*g, slot, 571, 96, 96));
     EXPECT_TRUE(LoadSpriteSheet(*g, slot, 571, 96, 95));

@@ -9,6 +9,7 @@
 #include "platform/gdi.h"
 #include "platform/testing/headless.h"
 #include "platform/res.h"
+#include "shared/resource_ids.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class BackBufferTest : public ::testing::Test {
     std::unique_ptr<GameState> g = std::make_unique<GameState>();
     void SetUp() override {
         BackBuffer& b = g->backBuffer;
-        b.backdropBitmap = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kBackdropResourceId));
+        b.backdropBitmap = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kResBackdrop));
         ASSERT_NE(b.backdropBitmap, nullptr);
         b.sourceDc = CreateCompatibleDC(nullptr);
         ASSERT_NE(b.sourceDc, nullptr);

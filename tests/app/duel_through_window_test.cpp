@@ -10,6 +10,7 @@
 #include "platform/testing/headless.h"
 #include "platform/res.h"
 #include "platform/win.h"
+#include "shared/resource_ids.h"
 #include "sim/cues.h"
 #include "sim/duel.h"
 #include "support/headless_window.h"
@@ -23,7 +24,7 @@ LRESULT PassiveProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc
 
 HWND DuelWindow() {
     static HWND window =
-        kztest::OpenHeadlessWindow({L"KesselzornDuelTest", PassiveProc, kMenuResourceId}, L"Kesselzorn duel test");
+        kztest::OpenHeadlessWindow({L"KesselzornDuelTest", PassiveProc, kResMenu}, L"Kesselzorn duel test");
     return window;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/testing/headless.h"
 #include "platform/res.h"
 #include "platform/win.h"
+#include "shared/resource_ids.h"
 #include "sim/cpu.h"
 #include "sim/duel.h"
 #include "support/headless_window.h"
@@ -24,7 +25,7 @@ LRESULT PassiveProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc
 
 HWND TestWindow() {
     static HWND window =
-        kztest::OpenHeadlessWindow({L"KesselzornTest", PassiveProc, kMenuResourceId}, L"Kesselzorn test");
+        kztest::OpenHeadlessWindow({L"KesselzornTest", PassiveProc, kResMenu}, L"Kesselzorn test");
     return window;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/testing/headless.h"
 #include "platform/res.h"
 #include "platform/testing/wave_hooks.h"
+#include "shared/resource_ids.h"
 
 namespace {
 
@@ -21,8 +22,13 @@ constexpr int kOneShotSamples = 4000;
 constexpr int kLoopSamples = 3000;
 constexpr int kMusicScale = 2;  // the music counts up in twos, so ambience and music tell apart
 
-constexpr int kAllRecordings[] = {201, 202, 302, 402, 203, 303, 403, 204, 205, 206, 207, 307, 407, 208,
-                                  308, 408, 209, 309, 409, 210, 310, 410, 211, 311, 411, 212, 312, 412};
+constexpr int kAllRecordings[] = {
+    kResAmbience,     kResSwingA,      kResSwingB,      kResSwingC,      kResParryA,      kResParryB,
+    kResParryC,       kResHit,         kResDuelStart,   kResMusic,       kResPlayerCryA,  kResPlayerCryB,
+    kResPlayerCryC,   kResCpuCryA,     kResCpuCryB,     kResCpuCryC,     kResPlayerHurtA, kResPlayerHurtB,
+    kResPlayerHurtC,  kResCpuHurtA,    kResCpuHurtB,    kResCpuHurtC,    kResPlayerDeathA, kResPlayerDeathB,
+    kResPlayerDeathC, kResCpuDeathA,   kResCpuDeathB,   kResCpuDeathC,
+};
 
 std::vector<int16_t> Ramp(int n, int step = 1) {
     std::vector<int16_t> s(n);
@@ -40,8 +46,8 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         WaveOutHoldMixer(true);
         for (int id : kAllRecordings) {
-            if (id == 201) Install(id, CanonicalWav(Ramp(kLoopSamples)));
-            else if (id == 206) Install(id, CanonicalWav(Ramp(kLoopSamples, kMusicScale)));
+            if (id == kResAmbience) Install(id, CanonicalWav(Ramp(kLoopSamples)));
+            else if (id == kResMusic) Install(id, CanonicalWav(Ramp(kLoopSamples, kMusicScale)));
             else Install(id, CanonicalWav(Ramp(kOneShotSamples)));
         }
     }
@@ -107,7 +113,7 @@ TEST_F(SoundChannels, OpenPreparesEveryRecordingOfTheCueTable) {
         EXPECT_FALSE(Sounding(i)) << "nothing plays before the program is active";
     }
     // The buffer is the resource itself, just past its header.
-    const HRSRC found = FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(202), RT_RCDATA());
+    const HRSRC found = FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kResSwingA), RT_RCDATA());
     const auto* bytes = static_cast<const char*>(LockResource(LoadResource(GetModuleHandleW(nullptr), found)));
     EXPECT_EQ(g.sound[CueSwing].headers[0].lpData, bytes + 44);
 }
@@ -117,9 +123,9 @@ TEST_F(SoundChannels, ABadRecordingSilencesOnlyItsOwnPlace) {
     PutLe32(wrongRate, 24, 44100);
     auto stereo = CanonicalWav(Ramp(100));
     PutLe16(stereo, 22, 2);
-    Install(302, wrongRate);                                 // a further swing recording
-    Install(204, stereo);                                    // the only hit recording
-    PlatformOverrideResource(RT_RCDATA(), 205, nullptr, 0);  // the duel start is missing
+    Install(kResSwingB, wrongRate);                                // a further swing recording
+    Install(kResHit, stereo);                                 // the only hit recording
+    PlatformOverrideResource(RT_RCDATA(), kResDuelStart, nullptr, 0);  // the duel start is missing
     OpenActive();
 
     EXPECT_EQ(g.sound[CueSwing].count, 2);

@@ -17,10 +17,11 @@
 #include "platform/gdiplus.h"
 #include "platform/testing/headless.h"
 #include "platform/res.h"
+#include "shared/resource_ids.h"
 
 namespace {
 
-constexpr int kResourceId = 552;
+constexpr int kResourceId = kResDrop;
 
 bool StartGdiplus() {
     PlatformUseHeadless();

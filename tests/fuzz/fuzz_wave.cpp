@@ -9,11 +9,12 @@
 #include "audio/sound.h"
 #include "platform/testing/headless.h"
 #include "platform/res.h"
+#include "shared/resource_ids.h"
 #include "platform/wave/wave_mixer.h"
 
 namespace {
 
-constexpr int kResourceId = 201;
+constexpr int kResourceId = kResAmbience;
 constexpr DWORD kHeaderBytes = 44;
 constexpr int kMixFrames = 1 << 15;  // enough to pass the end of a short recording and wrap a loop
 

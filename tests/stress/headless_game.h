@@ -18,6 +18,7 @@
 #include "platform/testing/headless.h"
 #include "platform/res.h"
 #include "platform/win.h"
+#include "shared/resource_ids.h"
 #include "sim/duel.h"
 #include "support/headless_window.h"
 
@@ -42,7 +43,7 @@ inline HWND OpenGameWindow(int clientWidth = 1280, int clientHeight = 720) {
         g_game.instance = GetModuleHandleW(nullptr);
         g_game.ambientRng.seed(11);
         g_game.cpuRng.seed(12);
-        HWND w = kztest::OpenHeadlessWindow({L"Kesselzorn", MainWindowProc, kMenuResourceId, false, true},
+        HWND w = kztest::OpenHeadlessWindow({L"Kesselzorn", MainWindowProc, kResMenu, false, true},
                                             L"Kesselzorn", clientWidth, clientHeight);
         if (w) ShowWindow(w, SW_SHOWDEFAULT);
         return w;

@@ -5,6 +5,7 @@
 
 #include "platform/res.h"
 #include "platform/testing/headless.h"
+#include "shared/resource_ids.h"
 
 namespace kztest {
 
@@ -16,7 +17,7 @@ bool RegisterHeadlessClass(const HeadlessClass& windowClass) {
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = windowClass.proc;
     wc.hInstance = instance;
-    if (windowClass.icon) wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    if (windowClass.icon) wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kResIconGroup));
     if (windowClass.arrowCursor) wc.hCursor = LoadCursorW(nullptr, IDC_ARROW());
     wc.lpszMenuName = MAKEINTRESOURCEW(windowClass.menuId);
     wc.lpszClassName = windowClass.name;

@@ -17,6 +17,7 @@
 #include "platform/gdiplus.h"
 #include "platform/res.h"
 #include "platform/draw/strip_workers.h"
+#include "shared/resource_ids.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ const Images& TheImages() {
         ULONG_PTR token = 0;
         const GdiplusStartupInput input;
         GdiplusStartup(&token, &input, nullptr);
-        return Images{Decode(500), Decode(514), Decode(562), Decode(560), Decode(561), Decode(570), Decode(550)};
+        return Images{Decode(kResPlayer00Guard), Decode(kResCpu03Horizontal), Decode(kResFlames), Decode(kResSmoke),
+                      Decode(kResClouds),        Decode(kResRaven),           Decode(kResFlyer)};
     }();
     return images;
 }
@@ -332,7 +334,7 @@ BENCHMARK(LayerPresentCopy)->ArgName("width")->Arg(1920)->Arg(3840)->Unit(benchm
 // The backdrop's halftone stretch, once per back-buffer size.
 void LayerHalftoneBackdrop(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = width * 9 / 16;
-    HBITMAP picture = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101));
+    HBITMAP picture = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kResBackdrop));
     HDC source = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(source, picture);
     Buffer to(width, height);
@@ -347,7 +349,7 @@ BENCHMARK(LayerHalftoneBackdrop)->ArgName("width")->Arg(1280)->Arg(1920)->Arg(38
 // Decoding every image of the game, on one thread and on several (as the loader does).
 void LayerDecodeAllImages(benchmark::State& state) {
     std::vector<int> ids;
-    for (int id = 500; id <= 573; ++id)
+    for (int id = kResPlayer00Guard; id <= kResCaptions; ++id)
         if (FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), RT_RCDATA())) ids.push_back(id);
     const int threads = static_cast<int>(state.range(0));
     double pixels = 0;

@@ -38,6 +38,7 @@
 #include "platform/testing/headless.h"
 #include "platform/res.h"
 #include "platform/win.h"
+#include "shared/resource_ids.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ HWND CreateGameWindow() {
     wc.lpfnWndProc = CountingProc;
     wc.hInstance = g_game.instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW());
-    wc.lpszMenuName = MAKEINTRESOURCEW(kMenuResourceId);
+    wc.lpszMenuName = MAKEINTRESOURCEW(kResMenu);
     wc.lpszClassName = L"Kesselzorn";
     if (!RegisterClassExW(&wc)) return nullptr;
     RECT outer = {0, 0, 1280, 720};

@@ -12,6 +12,7 @@
 #include "platform/gdiplus.h"
 #include "platform/res.h"
 #include "render/compose.h"
+#include "shared/resource_ids.h"
 #include "sim/duel.h"
 
 namespace {
@@ -35,7 +36,7 @@ bool OpenFrameRenderer(GameState& g, std::string* error) {
     }
     g.instance = GetModuleHandleW(nullptr);
     BackBuffer& b = g.backBuffer;
-    if (!b.backdropBitmap) b.backdropBitmap = LoadBitmapW(g.instance, MAKEINTRESOURCEW(kBackdropResourceId));
+    if (!b.backdropBitmap) b.backdropBitmap = LoadBitmapW(g.instance, MAKEINTRESOURCEW(kResBackdrop));
     if (!b.backdropBitmap) {
         if (error) *error = "the backdrop bitmap is missing";
         return false;

@@ -8,10 +8,9 @@
 #include <mutex>
 
 #include "platform/res.h"
+#include "shared/resource_ids.h"
 
 namespace {
-constexpr int kFontMediumId = 1;
-constexpr int kFontBoldId = 2;
 constexpr int kBoldFrom = 600;
 
 struct LoadedFont {
@@ -49,8 +48,8 @@ const LoadedFont& Font(int weight) {
     static std::once_flag once;
     static LoadedFont fonts[2];
     std::call_once(once, [] {
-        fonts[0] = LoadFont(kFontMediumId);
-        fonts[1] = LoadFont(kFontBoldId);
+        fonts[0] = LoadFont(kResUiMedium);
+        fonts[1] = LoadFont(kResUiBold);
     });
     return fonts[weight >= kBoldFrom ? 1 : 0];
 }

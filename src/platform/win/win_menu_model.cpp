@@ -1,4 +1,4 @@
-// The menu model: parsing a MENU resource (res/menu600.txt documents the format),
+// The menu model: parsing a MENU resource (res/menu.txt documents the format),
 // and the calls that read and change it (GetMenu, GetSubMenu, CheckMenuRadioItem).
 #include <cctype>
 #include <cstdlib>

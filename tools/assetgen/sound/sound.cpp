@@ -7,6 +7,7 @@
 
 #include "assetgen.h"
 #include "common/wav_io.h"
+#include "shared/resource_ids.h"
 #include "sound/master.h"
 #include "sound/recordings.h"
 
@@ -34,34 +35,34 @@ struct Recording {
 std::vector<Recording> Recordings() {
     using V = Voice;
     return {
-        {201, "ambience", 6.00, kAmbienceLoudness, true, [](size_t n) { return MakeAmbience(n); }},
-        {202, "swing_a", 0.40, kSwingLoudness, false, [](size_t n) { return MakeSwing(n, 0); }},
-        {302, "swing_b", 0.46, kSwingLoudness, false, [](size_t n) { return MakeSwing(n, 1); }},
-        {402, "swing_c", 0.33, kSwingLoudness, false, [](size_t n) { return MakeSwing(n, 2); }},
-        {203, "parry_a", 0.76, kEffectLoudness, false, [](size_t n) { return MakeParry(n, 0); }},
-        {303, "parry_b", 0.52, kEffectLoudness, false, [](size_t n) { return MakeParry(n, 1); }},
-        {403, "parry_c", 0.80, kEffectLoudness, false, [](size_t n) { return MakeParry(n, 2); }},
-        {204, "hit", 0.25, kEffectLoudness, false, [](size_t n) { return MakeHit(n); }},
-        {205, "duel_start", 1.20, kEffectLoudness, false, [](size_t n) { return MakeDuelStart(n); }},
-        {206, "music", 48.00, kMusicLoudness, true, [](size_t n) { return MakeMusic(n); }},
-        {207, "player_cry_a", 0.52, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Player, 0); }},
-        {307, "player_cry_b", 0.93, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Player, 1); }},
-        {407, "player_cry_c", 0.62, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Player, 2); }},
-        {208, "cpu_cry_a", 1.62, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Cpu, 0); }},
-        {308, "cpu_cry_b", 0.73, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Cpu, 1); }},
-        {408, "cpu_cry_c", 1.25, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Cpu, 2); }},
-        {209, "player_hurt_a", 0.71, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Player, 0); }},
-        {309, "player_hurt_b", 0.57, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Player, 1); }},
-        {409, "player_hurt_c", 0.49, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Player, 2); }},
-        {210, "cpu_hurt_a", 0.39, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Cpu, 0); }},
-        {310, "cpu_hurt_b", 0.25, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Cpu, 1); }},
-        {410, "cpu_hurt_c", 0.64, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Cpu, 2); }},
-        {211, "player_death_a", 0.78, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Player, 0); }},
-        {311, "player_death_b", 0.60, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Player, 1); }},
-        {411, "player_death_c", 0.47, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Player, 2); }},
-        {212, "cpu_death_a", 1.51, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Cpu, 0); }},
-        {312, "cpu_death_b", 3.50, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Cpu, 1); }},
-        {412, "cpu_death_c", 0.91, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Cpu, 2); }},
+        {kResAmbience, "ambience", 6.00, kAmbienceLoudness, true, [](size_t n) { return MakeAmbience(n); }},
+        {kResSwingA, "swing_a", 0.40, kSwingLoudness, false, [](size_t n) { return MakeSwing(n, 0); }},
+        {kResSwingB, "swing_b", 0.46, kSwingLoudness, false, [](size_t n) { return MakeSwing(n, 1); }},
+        {kResSwingC, "swing_c", 0.33, kSwingLoudness, false, [](size_t n) { return MakeSwing(n, 2); }},
+        {kResParryA, "parry_a", 0.76, kEffectLoudness, false, [](size_t n) { return MakeParry(n, 0); }},
+        {kResParryB, "parry_b", 0.52, kEffectLoudness, false, [](size_t n) { return MakeParry(n, 1); }},
+        {kResParryC, "parry_c", 0.80, kEffectLoudness, false, [](size_t n) { return MakeParry(n, 2); }},
+        {kResHit, "hit", 0.25, kEffectLoudness, false, [](size_t n) { return MakeHit(n); }},
+        {kResDuelStart, "duel_start", 1.20, kEffectLoudness, false, [](size_t n) { return MakeDuelStart(n); }},
+        {kResMusic, "music", 48.00, kMusicLoudness, true, [](size_t n) { return MakeMusic(n); }},
+        {kResPlayerCryA, "player_cry_a", 0.52, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Player, 0); }},
+        {kResPlayerCryB, "player_cry_b", 0.93, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Player, 1); }},
+        {kResPlayerCryC, "player_cry_c", 0.62, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Player, 2); }},
+        {kResCpuCryA, "cpu_cry_a", 1.62, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Cpu, 0); }},
+        {kResCpuCryB, "cpu_cry_b", 0.73, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Cpu, 1); }},
+        {kResCpuCryC, "cpu_cry_c", 1.25, kVoiceLoudness, false, [](size_t n) { return MakeWarCry(n, V::Cpu, 2); }},
+        {kResPlayerHurtA, "player_hurt_a", 0.71, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Player, 0); }},
+        {kResPlayerHurtB, "player_hurt_b", 0.57, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Player, 1); }},
+        {kResPlayerHurtC, "player_hurt_c", 0.49, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Player, 2); }},
+        {kResCpuHurtA, "cpu_hurt_a", 0.39, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Cpu, 0); }},
+        {kResCpuHurtB, "cpu_hurt_b", 0.25, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Cpu, 1); }},
+        {kResCpuHurtC, "cpu_hurt_c", 0.64, kVoiceLoudness, false, [](size_t n) { return MakeHurtCry(n, V::Cpu, 2); }},
+        {kResPlayerDeathA, "player_death_a", 0.78, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Player, 0); }},
+        {kResPlayerDeathB, "player_death_b", 0.60, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Player, 1); }},
+        {kResPlayerDeathC, "player_death_c", 0.47, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Player, 2); }},
+        {kResCpuDeathA, "cpu_death_a", 1.51, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Cpu, 0); }},
+        {kResCpuDeathB, "cpu_death_b", 3.50, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Cpu, 1); }},
+        {kResCpuDeathC, "cpu_death_c", 0.91, kVoiceLoudness, false, [](size_t n) { return MakeDeathCry(n, V::Cpu, 2); }},
     };
 }
 

@@ -1,4 +1,4 @@
-// BITMAP 101, the arena backdrop: painted layer by layer from the sky to the
+// The arena backdrop (BITMAP kResBackdrop): painted layer by layer from the sky to the
 // terrace, then written as a 24-bit bitmap. A review copy marks the lines the
 // game draws against: the sky polygon, the flame rectangles, the smoke cells
 // and their sources, and the fighters' floor line.

@@ -28,13 +28,14 @@ constexpr CueInfo kCueTable[] = {
 };
 static_assert(std::size(kCueTable) == kSoundChannelCount, "one row per sound channel");
 
-// RCDATA ids of a channel's recordings: first + cue, then second + cue, third + cue, counted from
-// channel 0 (the ambience) and channel 1 (the swing), the first with further recordings.
-constexpr int kFirstRecordingBase = kResAmbience;
-constexpr int kSecondRecordingBase = kResSwingB - 1;
-constexpr int kThirdRecordingBase = kResSwingC - 1;
-static_assert(kFirstRecordingBase + kSoundChannelCount - 1 == kResCpuDeathA && kSecondRecordingBase + kSoundChannelCount - 1 == kResCpuDeathB &&
-                  kThirdRecordingBase + kSoundChannelCount - 1 == kResCpuDeathC,
-              "the resource script numbers each round of recordings in channel order");
+// RCDATA ids of a channel's recordings: first + cue, then second + cue, third + cue. The resource
+// script numbers each round of recordings in channel order.
+constexpr int kFirstRecordingBase = kResAmbience - CueAmbience;
+constexpr int kSecondRecordingBase = kResSwingB - CueSwing;
+constexpr int kThirdRecordingBase = kResSwingC - CueSwing;
+static_assert(kFirstRecordingBase + CueCpuDeath == kResCpuDeathA &&
+                  kSecondRecordingBase + CueCpuDeath == kResCpuDeathB &&
+                  kThirdRecordingBase + CueCpuDeath == kResCpuDeathC,
+              "each round of recordings runs in channel order");
 
 inline bool IsLoopChannel(int channel) { return kCueTable[channel].loop; }

@@ -106,7 +106,8 @@ TEST_F(AssetLoadingTest, ADamagedImageStopsTheLookUpsAndIsNamed) {
         // already taken by another decoding thread were looked up.
         EXPECT_GE(g_lookUps.load(), 2) << threads << " threads";
         EXPECT_LE(g_lookUps.load(), 1 + threads) << threads << " threads";
-        EXPECT_NE(said.find("image resource 501 is damaged"), std::string::npos) << said;
+        const std::string damaged = "image resource " + std::to_string(FighterSheetResourceId(0, 1)) + " is damaged";
+        EXPECT_NE(said.find(damaged), std::string::npos) << said;
         EXPECT_NE(g->fighterSheets[0][0].image, nullptr);
         EXPECT_EQ(g->fighterSheets[0][2].image, nullptr) << "nothing after the failure is kept";
         ReleaseImages(*g);
@@ -125,14 +126,14 @@ TEST(AssetLoadingDeathTest, ADamagedImageEndsTheProgramWithExitCode1) {
             PlatformOverrideResource(RT_RCDATA(), kResDrop, damaged.data(), static_cast<DWORD>(damaged.size()));
             std::exit(WinMain(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOWDEFAULT));
         },
-        testing::ExitedWithCode(1), "image resource 552 is damaged");
+        testing::ExitedWithCode(1), "image resource " + std::to_string(kResDrop) + " is damaged");
 }
 
 TEST_F(AssetLoadingTest, LoadSpriteSheetChecksBothDimensions) {
     Replace(kResEye, MakePng(96, 95));
     SpriteSheet slot;
-    EXPECT_FALSE(LoadSpriteSheet(*g, slot, 571, 96, 96));
-    EXPECT_TRUE(LoadSpriteSheet(*g, slot, 571, 96, 95));
+    EXPECT_FALSE(LoadSpriteSheet(*g, slot, kResEye, 96, 96));
+    EXPECT_TRUE(LoadSpriteSheet(*g, slot, kResEye, 96, 95));
     EXPECT_FALSE(LoadSpriteSheet(*g, slot, 9999, 96, 96)) << "no such resource";
     GdipDisposeImage(slot.image);
     IStreamRelease(slot.stream);

@@ -23,11 +23,16 @@ constexpr int kLoopSamples = 3000;
 constexpr int kMusicScale = 2;  // the music counts up in twos, so ambience and music tell apart
 
 constexpr int kAllRecordings[] = {
-    kResAmbience,     kResSwingA,      kResSwingB,      kResSwingC,      kResParryA,      kResParryB,
-    kResParryC,       kResHit,         kResDuelStart,   kResMusic,       kResPlayerCryA,  kResPlayerCryB,
-    kResPlayerCryC,   kResCpuCryA,     kResCpuCryB,     kResCpuCryC,     kResPlayerHurtA, kResPlayerHurtB,
-    kResPlayerHurtC,  kResCpuHurtA,    kResCpuHurtB,    kResCpuHurtC,    kResPlayerDeathA, kResPlayerDeathB,
-    kResPlayerDeathC, kResCpuDeathA,   kResCpuDeathB,   kResCpuDeathC,
+    kResAmbience,
+    kResSwingA,       kResSwingB,       kResSwingC,
+    kResParryA,       kResParryB,       kResParryC,
+    kResHit,          kResDuelStart,    kResMusic,
+    kResPlayerCryA,   kResPlayerCryB,   kResPlayerCryC,
+    kResCpuCryA,      kResCpuCryB,      kResCpuCryC,
+    kResPlayerHurtA,  kResPlayerHurtB,  kResPlayerHurtC,
+    kResCpuHurtA,     kResCpuHurtB,     kResCpuHurtC,
+    kResPlayerDeathA, kResPlayerDeathB, kResPlayerDeathC,
+    kResCpuDeathA,    kResCpuDeathB,    kResCpuDeathC,
 };
 
 std::vector<int16_t> Ramp(int n, int step = 1) {

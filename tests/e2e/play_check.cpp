@@ -45,6 +45,8 @@
 #include <thread>
 #include <vector>
 
+#include "shared/resource_ids.h"
+
 namespace {
 
 // ---- Pictures ---------------------------------------------------------------------
@@ -489,21 +491,30 @@ struct Cue {
     std::vector<int> ids;  // its recordings
 };
 const Cue kCues[] = {
-    {"swing", {202, 302, 402}},       {"parry", {203, 303, 403}},       {"hit", {204}},
-    {"duel_start", {205}},            {"player_strike", {207, 307, 407}}, {"cpu_strike", {208, 308, 408}},
-    {"player_hurt", {209, 309, 409}}, {"cpu_hurt", {210, 310, 410}},      {"player_death", {211, 311, 411}},
-    {"cpu_death", {212, 312, 412}},
+    {"swing", {kResSwingA, kResSwingB, kResSwingC}},
+    {"parry", {kResParryA, kResParryB, kResParryC}},
+    {"hit", {kResHit}},
+    {"duel_start", {kResDuelStart}},
+    {"player_strike", {kResPlayerCryA, kResPlayerCryB, kResPlayerCryC}},
+    {"cpu_strike", {kResCpuCryA, kResCpuCryB, kResCpuCryC}},
+    {"player_hurt", {kResPlayerHurtA, kResPlayerHurtB, kResPlayerHurtC}},
+    {"cpu_hurt", {kResCpuHurtA, kResCpuHurtB, kResCpuHurtC}},
+    {"player_death", {kResPlayerDeathA, kResPlayerDeathB, kResPlayerDeathC}},
+    {"cpu_death", {kResCpuDeathA, kResCpuDeathB, kResCpuDeathC}},
 };
 
 std::string RecordingPath(const std::string& dir, int id) {
     static const std::map<int, const char*> kNames = {
-        {201, "ambience"},    {202, "swing_a"},        {302, "swing_b"},        {402, "swing_c"},
-        {203, "parry_a"},     {303, "parry_b"},        {403, "parry_c"},        {204, "hit"},
-        {205, "duel_start"},  {206, "music"},          {207, "player_cry_a"},   {307, "player_cry_b"},
-        {407, "player_cry_c"}, {208, "cpu_cry_a"},     {308, "cpu_cry_b"},      {408, "cpu_cry_c"},
-        {209, "player_hurt_a"}, {309, "player_hurt_b"}, {409, "player_hurt_c"}, {210, "cpu_hurt_a"},
-        {310, "cpu_hurt_b"},  {410, "cpu_hurt_c"},     {211, "player_death_a"}, {311, "player_death_b"},
-        {411, "player_death_c"}, {212, "cpu_death_a"}, {312, "cpu_death_b"},    {412, "cpu_death_c"},
+        {kResAmbience, "ambience"}, {kResSwingA, "swing_a"}, {kResSwingB, "swing_b"},
+        {kResSwingC, "swing_c"}, {kResParryA, "parry_a"}, {kResParryB, "parry_b"},
+        {kResParryC, "parry_c"}, {kResHit, "hit"}, {kResDuelStart, "duel_start"},
+        {kResMusic, "music"}, {kResPlayerCryA, "player_cry_a"}, {kResPlayerCryB, "player_cry_b"},
+        {kResPlayerCryC, "player_cry_c"}, {kResCpuCryA, "cpu_cry_a"}, {kResCpuCryB, "cpu_cry_b"},
+        {kResCpuCryC, "cpu_cry_c"}, {kResPlayerHurtA, "player_hurt_a"}, {kResPlayerHurtB, "player_hurt_b"},
+        {kResPlayerHurtC, "player_hurt_c"}, {kResCpuHurtA, "cpu_hurt_a"}, {kResCpuHurtB, "cpu_hurt_b"},
+        {kResCpuHurtC, "cpu_hurt_c"}, {kResPlayerDeathA, "player_death_a"}, {kResPlayerDeathB, "player_death_b"},
+        {kResPlayerDeathC, "player_death_c"}, {kResCpuDeathA, "cpu_death_a"}, {kResCpuDeathB, "cpu_death_b"},
+        {kResCpuDeathC, "cpu_death_c"},
     };
     return dir + "/" + std::to_string(id) + "_" + kNames.at(id) + ".wav";
 }

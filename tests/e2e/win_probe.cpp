@@ -9,12 +9,11 @@
 #include "platform/res.h"
 #include "platform/win.h"
 #include "platform/draw/window_surface.h"
+#include "shared/resource_ids.h"
 
 namespace {
 constexpr int kClientWidth = 1280;
 constexpr int kClientHeight = 720;
-constexpr int kMenuId = 600;
-constexpr int kIconId = 1;
 constexpr UINT kHelpCommand = 41010;
 constexpr UINT kTimerId = 1;
 constexpr UINT kTimerMs = 16;
@@ -127,9 +126,9 @@ int main() {
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = ProbeProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconId));
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kResIconGroup));
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW());
-    wc.lpszMenuName = MAKEINTRESOURCEW(kMenuId);
+    wc.lpszMenuName = MAKEINTRESOURCEW(kResMenu);
     wc.lpszClassName = L"KesselzornProbe";
     if (!RegisterClassExW(&wc)) {
         std::fprintf(stderr, "probe: %s\n", PlatformStartupError());

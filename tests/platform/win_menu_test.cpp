@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win/win_internal.h"
+#include "shared/resource_ids.h"
 #include "win_test_fixture.h"
 
 namespace wintest {
@@ -162,7 +163,7 @@ TEST_F(MenuTest, RadioCheckRejectsWhatItCannotFind) {
 
 TEST(MenuText, TheGamesMenuParses) {
     HMODULE module = GetModuleHandleW(nullptr);
-    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(600), RT_MENU());
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(kResMenu), RT_MENU());
     ASSERT_NE(found, nullptr);
     MenuObject menu;
     ASSERT_TRUE(ParseMenuText(static_cast<const char*>(LockResource(LoadResource(module, found))),

@@ -63,8 +63,12 @@ struct WindowObject {
     int lastX = INT32_MIN;              // the position last reported by WM_MOVE
     int lastY = INT32_MIN;
     SDL_Surface* shadow = nullptr;      // XRGB8888 stand-in when the window surface has another format
+    unsigned long xWindow = 0;          // the X window behind it (X11 driver only), for the X error handler
 };
 
+// Pixels above the client area: the menu strip, hidden in fullscreen (where an
+// open menu is drawn over the top of the client area instead).
+inline int StripHeight(const WindowObject* w) { return w->fullscreen ? 0 : kMenuBarHeight; }
 // The live window behind a handle, or null for a stale or foreign handle.
 WindowObject* LiveWindow(HWND window);
 // The live window of an SDL window id, or null.
@@ -89,6 +93,10 @@ bool EnsureVideo();
 // window that has just gone away, as when SDL's wake-up message races a closed
 // message box) is logged instead of ending the program, as Xlib would by default.
 void SurviveXErrors();
+// Whether an X window id is one of the live game windows (for the X error handler).
+bool IsGameXWindow(unsigned long xWindow);
+// The X window behind an SDL window, or 0 (another video driver).
+unsigned long XWindowOf(SDL_Window* window);
 
 // ---- Queue ------------------------------------------------------------------------------
 // Appends a message in arrival order.

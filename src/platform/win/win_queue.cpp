@@ -31,6 +31,8 @@ std::deque<MSG>& Queue() {
     return queue;
 }
 
+int g_paintEvery = 1;  // PlatformPaintEveryNth
+int g_paintsSkipped = 0;
 bool g_quitPosted = false;
 int g_quitCode = 0;
 
@@ -41,6 +43,8 @@ bool TakePaint(MSG* msg) {
     WindowObject* w = FirstWindow();
     if (!w || !w->invalid || !w->visible || w->minimized) return false;
     w->invalid = false;  // taking WM_PAINT validates, so a window is painted once per request
+    if (g_paintEvery > 1 && ++g_paintsSkipped < g_paintEvery) return false;
+    g_paintsSkipped = 0;
     *msg = {};
     msg->hwnd = w;
     msg->message = WM_PAINT;
@@ -135,6 +139,11 @@ BOOL GetMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     }
 }
 
+void PlatformPaintEveryNth(int n) {
+    g_paintEvery = std::max(n, 1);
+    g_paintsSkipped = 0;
+}
+
 BOOL PlatformPeekMessage(MSG* msg) {
     if (!msg) return FALSE;
     const int got = NextMessage(msg, false, nullptr);
@@ -201,7 +210,7 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_NCLBUTTONDOWN:
         case WM_NCLBUTTONUP:
             if (wParam == HTMENU) {
-                POINT stripOrigin = {0, -kMenuBarHeight};
+                POINT stripOrigin = {0, -StripHeight(w)};
                 ClientToScreen(window, &stripOrigin);
                 MenuOnStripMouse(w, message, static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(lParam))) -
                                                   stripOrigin.x);

@@ -93,6 +93,9 @@ bool EnsureVideo();
 // window that has just gone away, as when SDL's wake-up message races a closed
 // message box) is logged instead of ending the program, as Xlib would by default.
 void SurviveXErrors();
+// Once SDL's events are up (its SIGTERM and SIGINT handlers installed): a quit
+// signal caught on any other thread is passed on to the calling (game) thread.
+void ForwardQuitSignalsToGameThread();
 // Whether an X window id is one of the live game windows (for the X error handler).
 bool IsGameXWindow(unsigned long xWindow);
 // The X window behind an SDL window, or 0 (another video driver).

@@ -142,6 +142,7 @@ bool DesktopSessionPresent() {
 
 // SDL picked a driver without a screen although nobody asked for one (headless runs ask).
 bool WindowlessDriverUnasked() {
+    ForwardQuitSignalsToGameThread();
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver) return true;
     const bool windowless = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;

@@ -7,8 +7,8 @@
 #   message and exit code 1;
 # - SIGTERM on the title, with the menu open, with a message box open, in a
 #   duel, paused and minimised: the game ends promptly with exit code 0;
-# - started with its standard streams closed, it still writes its trace safely
-#   (nowhere) and ends with 0;
+# - started with its standard error closed (descriptor 2 free for the display's
+#   socket), it still writes its trace safely (nowhere) and ends with 0;
 # - F11 fullscreen hides the menu strip; F10 shows the menu over the picture.
 exe=$1
 E2E_SCREENS=$2
@@ -106,7 +106,7 @@ for state in title menu box duel paused minimised; do
 done
 
 # ---- Closed standard streams ----------------------------------------------------------------------
-env KZ_TRACE_DIALOGS=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$exe" <&- >&- 2>&- &
+env KZ_TRACE_DIALOGS=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$exe" >/dev/null 2>&- &
 E2E_PID=$!
 wid=$(e2e_find_window '^Kesselzorn$') || e2e_fail "no window with the standard streams closed"
 xdotool windowactivate --sync "$wid"

@@ -11,6 +11,7 @@
 #include "render/draw_context.h"
 #include "render/image_part.h"
 #include "render/scene.h"
+#include "sim/to_int.h"
 
 namespace {
 
@@ -177,15 +178,15 @@ BackdropRows BackdropBandRows(int32_t phase, int bufferHeight) {
     return {static_cast<int>(top), static_cast<int>(bottom - top)};
 }
 
-int LeftFlameCell(float ambientClock) { return static_cast<int>(ambientClock * kLeftFlameRate) % kFlameCells; }
+int LeftFlameCell(float ambientClock) { return ToIntClamped(ambientClock * kLeftFlameRate) % kFlameCells; }
 
 int RightFlameCell(float ambientClock) {
-    return (kRightFlameLead + static_cast<int>(ambientClock * kRightFlameRate)) % kFlameCells;
+    return (kRightFlameLead + ToIntClamped(ambientClock * kRightFlameRate) % kFlameCells) % kFlameCells;
 }
 
 int HitSplashAlpha(float age) {
     if (!(age < kSplashLifetime)) return -1;
-    return static_cast<int>((1.0f - age / kSplashLifetime) * kSplashFullAlpha) & 0xFF;
+    return ToIntClamped((1.0f - age / kSplashLifetime) * kSplashFullAlpha) & 0xFF;
 }
 
 void ComposeFrame(GameState& g, HDC dc) {

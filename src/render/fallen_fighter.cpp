@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "render/closing.h"
+#include "sim/to_int.h"
 
 namespace {
 
@@ -172,9 +173,9 @@ int FallenFrame(float t) {
 int DraggedBodyCell(int who, int half, float direction, float dragged) {
     int d;
     if (dragged < kStraightenedDistance) {
-        d = std::min(static_cast<int>((dragged - kDragStartDistance) / kStraightenStep), kLastStraightenFrame);
+        d = std::min(ToIntClamped((dragged - kDragStartDistance) / kStraightenStep), kLastStraightenFrame);
     } else {
-        d = kSlideLoopStart + static_cast<int>((dragged - kStraightenedDistance) / kSlideStep) % kSlideLoopLength;
+        d = kSlideLoopStart + ToIntClamped((dragged - kStraightenedDistance) / kSlideStep) % kSlideLoopLength;
     }
     d = std::max(d, 0);
     // A half dragged to the left is drawn mirrored, with the other half's frames.

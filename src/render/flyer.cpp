@@ -4,6 +4,7 @@
 
 #include "render/image_part.h"
 #include "render/scene.h"
+#include "sim/to_int.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ FlyerPose ComputeFlyerPose(float q, bool headingRight) {
     const float along = headingRight ? d : 1.0f - d;
     return {along * kPathLength + kPathStart,
             kCruiseY - std::sin(d * kHalfTurn) * kArcHeight + std::sin(q * kBobRate) * kBobHeight,
-            static_cast<int>(q * kWingBeatRate) % kWingBeatCells};
+            ToIntClamped(q * kWingBeatRate) % kWingBeatCells};
 }
 
 void DrawFlyer(DrawContext& ctx, const GameState& g) {

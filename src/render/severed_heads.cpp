@@ -7,6 +7,7 @@
 #include "render/closing.h"
 #include "render/scene.h"
 #include "sim/duel.h"
+#include "sim/to_int.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void DrawRaven(DrawContext& ctx, const GameState& g, const Fighter& f, int fight
 int SeveredHeadFrame(float headAngle) {
     const float angle = std::fmod(std::fabs(headAngle), kFullTurn);
     // An angle a hair below a full turn can round up to frame 48: keep it on the sheet.
-    return std::min(std::max(static_cast<int>(angle * kHeadFrames / kFullTurn), 0), kHeadFrames - 1);
+    return std::min(std::max(ToIntClamped(angle * kHeadFrames / kFullTurn), 0), kHeadFrames - 1);
 }
 
 void DrawSeveredHead(DrawContext& ctx, const GameState& g, int fighter, bool closingView) {

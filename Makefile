@@ -5,6 +5,7 @@
 #              the arena soak and the end-to-end tests again under AddressSanitizer, LeakSanitizer and
 #              UndefinedBehaviorSanitizer (make test SANITIZE=no leaves that last part out)
 # Its parts on their own: make test-suite, make test-fuzz, make test-sanitize.
+#   make fuzz-long  fuzzes every target for hours (FUZZ_LONG_SECONDS), outside CI
 RELEASE_DIR ?= build/release
 TEST_DIR ?= build/test
 FUZZ_DIR ?= build/fuzz
@@ -20,7 +21,7 @@ BUILD_PACKAGES = build-essential cmake ninja-build pkg-config libsdl2-dev libcai
 TEST_PACKAGES = googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils imagemagick \
                 sox desktop-file-utils appstream clang libclang-rt-14-dev
 
-.PHONY: run build test test-suite test-fuzz test-sanitize deps test-deps bench
+.PHONY: run build test test-suite test-fuzz test-sanitize deps test-deps bench fuzz-long
 
 run: build
 	$(RELEASE_DIR)/kesselzorn
@@ -41,6 +42,14 @@ test-fuzz: deps test-deps
 	cmake --preset fuzz -B $(FUZZ_DIR)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kz_fuzz_wave kz_fuzz_sprite_sheet kz_fuzz_raw_input kz_fuzz_window_proc
 	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_DIR)/assets
+
+# Hours of fuzzing, outside CI: every target at once at low priority, one core each, from the
+# repository's corpus; each corpus minimised back into tests/fuzz/corpus/ at the end.
+FUZZ_LONG_SECONDS ?= 14400
+fuzz-long: deps test-deps
+	cmake --preset fuzz -B $(FUZZ_DIR)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kz_fuzz_wave kz_fuzz_sprite_sheet kz_fuzz_raw_input kz_fuzz_window_proc
+	tests/fuzz/long.sh $(FUZZ_DIR) $(FUZZ_LONG_SECONDS) $(FUZZ_DIR)/assets
 
 # AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer: the whole suite (end-to-end
 # tests included), then a soak of about 10,000 arena duels. Only what SDL or its drivers keep is suppressed

@@ -9,7 +9,8 @@
 # corpus and log stay in FUZZ_BUILD_DIR/long/, so a stopped run can go on from
 # where it was. At the end each corpus is minimised (-merge=1) back into
 # corpus/TARGET, so the next run starts from the best inputs found so far, and a
-# line per target gives executions and coverage (edges) at start and end. A
+# line per target gives executions and coverage (edges) at start and end. A run
+# stopped early (SIGTERM to a fuzzer) still minimises what it found. A
 # crash, leak, timeout or broken invariant is kept in FUZZ_BUILD_DIR/long/findings
 # and fails the run.
 set -u
@@ -56,7 +57,9 @@ for target in $targets; do
     first=$(grep -m1 -o 'INITED cov: [0-9]*' "$log" | grep -o '[0-9]*$')
     last=$(grep -o 'cov: [0-9]*' "$log" | tail -n1 | grep -o '[0-9]*$')
     result=clean
-    if [ "$code" -ne 0 ]; then
+    if [ "$code" -eq 72 ]; then
+        result="stopped early (interrupted)"  # libFuzzer's exit code after SIGINT or SIGTERM
+    elif [ "$code" -ne 0 ]; then
         result="FAILED (exit $code)"
         failed=1
         grep -E 'ERROR|runtime error|broken|SUMMARY|Test unit written' "$log" | head -n 12 >&2

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -128,11 +129,18 @@ void RunDeviceThread() {
     WaveLayer& layer = Layer();
     // SDL opens the device with the game's format and converts to the system's.
     const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    // The disk driver records the output to a file whose position is time: it
+    // stays open until the game closes its sound, or the silences would be cut out.
+    const char* driver = started ? SDL_GetCurrentAudioDriver() : nullptr;
+    const bool recording = driver && std::strcmp(driver, "disk") == 0;
     std::unique_lock<std::mutex> lock(layer.control);
     layer.start = started ? AudioStart::Ready : AudioStart::Failed;
     layer.changed.notify_all();
     while (started) {
-        layer.changed.wait(lock, [&] { return layer.wantDevice != (layer.sdlDevice != 0); });
+        layer.changed.wait(lock, [&] {
+            if (layer.wantDevice) return layer.sdlDevice == 0;
+            return layer.sdlDevice != 0 && (layer.closeNow || !recording);
+        });
         if (layer.wantDevice) {
             lock.unlock();
             const SDL_AudioDeviceID id = OpenSdlDevice();

@@ -8,6 +8,7 @@
 # Every build but the release keeps its asserts. The fuzz and sanitizer builds use the test build's
 # generated pictures and sounds (KZ_ASSET_DIR) instead of generating their own.
 # make package builds the Debian package (kesselzorn_<version>_<arch>.deb in $(PACKAGE_DIR)).
+#   make fuzz-long  fuzzes every target for hours (FUZZ_LONG_SECONDS), outside CI
 RELEASE_DIR ?= build/release
 PACKAGE_DIR ?= build/package
 TEST_DIR ?= build/test
@@ -26,7 +27,7 @@ TEST_PACKAGES = googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool open
                 lintian dpkg-dev file sway grim wtype jq wayland-utils
 PACKAGE_PACKAGES = dpkg-dev file
 
-.PHONY: run build test test-suite test-fuzz test-sanitize test-assets deps test-deps bench package
+.PHONY: run build test test-suite test-fuzz test-sanitize test-assets deps test-deps bench package fuzz-long
 
 run: build
 	$(RELEASE_DIR)/kesselzorn
@@ -53,6 +54,14 @@ test-fuzz: test-assets
 	cmake --preset fuzz -B $(FUZZ_DIR) -DKZ_ASSET_DIR=$(SHARED_ASSETS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kz_fuzz_wave kz_fuzz_sprite_sheet kz_fuzz_raw_input kz_fuzz_window_proc
 	FUZZ_JOBS=$(JOBS) tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(SHARED_ASSETS)
+
+# Hours of fuzzing, outside CI: every target at once at low priority, one core each, from the
+# repository's corpus; each corpus minimised back into tests/fuzz/corpus/ at the end.
+FUZZ_LONG_SECONDS ?= 14400
+fuzz-long: deps test-deps
+	cmake --preset fuzz -B $(FUZZ_DIR)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kz_fuzz_wave kz_fuzz_sprite_sheet kz_fuzz_raw_input kz_fuzz_window_proc
+	tests/fuzz/long.sh $(FUZZ_DIR) $(FUZZ_LONG_SECONDS) $(FUZZ_DIR)/assets
 
 # AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer: the whole suite (end-to-end
 # tests included), then a soak of about 10,000 arena duels. Only what SDL or its drivers keep is suppressed

@@ -227,10 +227,10 @@ constexpr USHORT RI_MOUSE_MIDDLE_BUTTON_DOWN = 0x0010;
 constexpr USHORT RI_MOUSE_MIDDLE_BUTTON_UP = 0x0020;
 constexpr USHORT RI_MOUSE_WHEEL = 0x0400;
 
-// Only the mouse (usage page 1, usage 2) can be registered. Its packets carry
-// relative counts while the cursor is clipped (the pointer is grabbed), and the
-// pointer's desktop position as MOUSE_MOVE_ABSOLUTE 0..65535 otherwise; button
-// changes (the middle button included) and wheel notches as button flags.
+// Only the mouse (usage page 1, usage 2) can be registered. Its packets are
+// always relative (MOUSE_MOVE_RELATIVE): motion as counts, whether the cursor is
+// clipped (the pointer grabbed) or not; button changes (the middle button
+// included) and wheel notches as button flags, in packets without motion.
 BOOL RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT count, UINT size);
 // Copies the packet of a WM_INPUT handle (lParam). With data null, writes the
 // needed size to *size and returns 0. Returns bytes copied, or (UINT)-1 on error.

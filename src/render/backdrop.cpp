@@ -7,6 +7,7 @@
 #include "render/image_part.h"
 #include "render/scene.h"
 #include "shared/art_contracts.h"
+#include "shared/to_int.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ constexpr Plume kPlumes[kPlumeCount] = {
 };
 
 void DrawPlume(DrawContext& ctx, GpImage* strip, const Plume& plume, float t) {
-    const int n = (static_cast<int>(t * plume.rate) + plume.lead) % kSmokeFrames;
+    const int n = (ToIntClamped(t * plume.rate) % kSmokeFrames + plume.lead) % kSmokeFrames;
     const float sx = static_cast<float>(n % kSmokeColumns) * kSmokeCellWidth;
     const float sy = static_cast<float>(plume.loop) * kSmokeLoopHeight +
                      static_cast<float>(n / kSmokeColumns) * kSmokeCellHeight;

@@ -12,6 +12,7 @@
 #include "render/image_part.h"
 #include "render/scene.h"
 #include "shared/canvas.h"
+#include "shared/to_int.h"
 
 namespace {
 
@@ -172,15 +173,15 @@ BackdropRows BackdropBandRows(GamePhase phase, int bufferHeight) {
     return {static_cast<int>(top), static_cast<int>(bottom - top)};
 }
 
-int LeftFlameCell(float ambientClock) { return static_cast<int>(ambientClock * kLeftFlameRate) % kFlameCells; }
+int LeftFlameCell(float ambientClock) { return ToIntClamped(ambientClock * kLeftFlameRate) % kFlameCells; }
 
 int RightFlameCell(float ambientClock) {
-    return (kRightFlameLead + static_cast<int>(ambientClock * kRightFlameRate)) % kFlameCells;
+    return (kRightFlameLead + ToIntClamped(ambientClock * kRightFlameRate) % kFlameCells) % kFlameCells;
 }
 
 int HitSplashAlpha(float age) {
     if (!(age < kSplashLifetime)) return -1;
-    return static_cast<int>((1.0f - age / kSplashLifetime) * kSplashFullAlpha) & 0xFF;
+    return ToIntClamped((1.0f - age / kSplashLifetime) * kSplashFullAlpha) & 0xFF;
 }
 
 void ComposeFrame(const DuelState& g, const ImageSet& images, const BackBuffer& buffer, HDC dc) {

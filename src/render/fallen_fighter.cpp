@@ -8,6 +8,7 @@
 #include "render/closing.h"
 #include "shared/art_contracts.h"
 #include "shared/canvas.h"
+#include "shared/to_int.h"
 #include "sim/duel.h"
 
 namespace {
@@ -150,9 +151,9 @@ int FallenFrame(float t) {
 int DraggedBodyCell(int who, int half, float direction, float dragged) {
     int d;
     if (dragged < kStraightenedDistance) {
-        d = std::min(static_cast<int>((dragged - kDragStartDistance) / kStraightenStep), kLastStraightenFrame);
+        d = std::min(ToIntClamped((dragged - kDragStartDistance) / kStraightenStep), kLastStraightenFrame);
     } else {
-        d = kSlideLoopStart + static_cast<int>((dragged - kStraightenedDistance) / kSlideStep) % kSlideLoopLength;
+        d = kSlideLoopStart + ToIntClamped((dragged - kStraightenedDistance) / kSlideStep) % kSlideLoopLength;
     }
     d = std::max(d, 0);
     // A half dragged to the left is drawn mirrored, with the other half's frames.

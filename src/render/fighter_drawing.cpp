@@ -11,6 +11,7 @@
 #include "sim/duel.h"
 #include "sim/move_table.h"
 #include "sim/step.h"
+#include "shared/to_int.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ int ClampInt(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 
 // A float frame position to a frame index, clamped before the conversion.
 int FrameOf(float position, int last) {
-    return static_cast<int>(std::min(std::max(position, 0.0f), static_cast<float>(last)));
+    return ToIntClamped(std::min(std::max(position, 0.0f), static_cast<float>(last)));
 }
 
 int PaintedFacing(int fighter) { return fighter == kPlayerIndex ? +1 : -1; }
@@ -101,7 +102,7 @@ float LoopProgress(const DuelState& g, const Fighter& f, bool closingView, float
 int TumbleFrame(const Fighter& f) {
     const float v = Clamp01(f.stateTime / std::max(f.stateDuration, kMinDuration));
     const float w = v < kTumbleRiseStart ? v / kTumbleFallEnd : (1.0f - v) / kTumbleRiseShare;
-    return static_cast<int>(Clamp01(w) * static_cast<float>(kLastFrame));
+    return ToIntClamped(Clamp01(w) * static_cast<float>(kLastFrame));
 }
 
 void DrawAirShadow(DrawContext& ctx, const Fighter& f) {
@@ -185,7 +186,7 @@ FighterFrame ChooseFighterFrame(const DuelState& g, const Fighter& f, bool closi
 }
 
 int BladeWipeCell(float d, float r) {
-    if (d < kWipeEdge) return ClampInt(static_cast<int>(d / kWipeStep), 0, kWipeTakeUpLast);
+    if (d < kWipeEdge) return ClampInt(ToIntClamped(d / kWipeStep), 0, kWipeTakeUpLast);
     if (r <= kWipeEdge)
         return kWipePutAwayFirst + FrameOf((kWipeEdge - r) / kWipeStep, kWipePutAwayLast - kWipePutAwayFirst);
     // The middle swings back and forth through the table; n whole cycles (plus
@@ -194,7 +195,7 @@ int BladeWipeCell(float d, float r) {
     float n = std::round((m * kWipeTableRate - kWipeReturnEntry) / kWipeCycle);
     if (n < 1.0f) n = 0.0f;
     const float progress = Clamp01((d - kWipeEdge) / m);
-    const int entry = static_cast<int>((n * kWipeCycle + kWipeReturnEntry) * progress) % kWipeCycle;
+    const int entry = ToIntClamped((n * kWipeCycle + kWipeReturnEntry) * progress) % kWipeCycle;
     return kWipePingPong[entry];
 }
 
@@ -218,13 +219,13 @@ ClosingPoseChoice ChooseClosingPose(const DuelState& g, int fighter) {
     if (g.closingBeheading && alive && t >= kSaluteStart && t < kFallTimeBeheading) {
         const float raised = Clamp01((t - kSaluteStart) / kSaluteRaise);
         const float lowered = Clamp01((kFallTimeBeheading - t) / kSaluteLower);
-        const int cell = static_cast<int>(std::min(lowered, raised) * kSaluteLastCell + 0.5f);
+        const int cell = ToIntClamped(std::min(lowered, raised) * kSaluteLastCell + 0.5f);
         return {ClosingPose::Salute, cell, false};
     }
     if (g.closingHasWinner && alive && t >= fall) {
         if (plan.winnerNear && t - fall < kTurnTime)
             return {ClosingPose::Turn,
-                    std::min(static_cast<int>((t - fall) * (kTurnLastCell + 1) / kTurnTime), kTurnLastCell), false};
+                    std::min(ToIntClamped((t - fall) * (kTurnLastCell + 1) / kTurnTime), kTurnLastCell), false};
         const float q = t - embraceEnd;
         const int row = (q >= 0.0f && q < 1.0f) ? static_cast<int>(q * kProfileSteps) : 0;
         return {ClosingPose::Profile, row, plan.facing < 0};

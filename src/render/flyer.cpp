@@ -5,6 +5,7 @@
 #include "render/image_part.h"
 #include "render/scene.h"
 #include "shared/canvas.h"
+#include "shared/to_int.h"
 #include "sim/scenery.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr float kDrawnSize = 170.0f;     // canvas units, centred on the creatur
 FlyerPose ComputeFlyerPose(float q, bool headingRight) {
     // The path the simulation releases the drop from.
     const float d = q / kFlyerCrossingSeconds;
-    return {FlyerX(headingRight ? d : 1.0f - d), FlyerY(d, q), static_cast<int>(q * kWingBeatRate) % kWingBeatCells};
+    return {FlyerX(headingRight ? d : 1.0f - d), FlyerY(d, q), ToIntClamped(q * kWingBeatRate) % kWingBeatCells};
 }
 
 void DrawFlyer(DrawContext& ctx, const DuelState& g) {

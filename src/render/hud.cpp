@@ -7,6 +7,7 @@
 #include "render/image_part.h"
 #include "render/scene.h"
 #include "sim/duel.h"
+#include "shared/to_int.h"
 
 const int32_t CaptionArtWidths[4] = {527, 513, 810, 678};
 
@@ -147,7 +148,7 @@ RECT HealthBarRect(int fighter, int32_t health) {
 
 void FormatFightClock(double fightClock, wchar_t (&text)[24]) {
     static_assert(sizeof(text) / sizeof(text[0]) == kNumberLength, "the clock has a number buffer");
-    const int seconds = static_cast<int>(fightClock < kFightClockCap ? fightClock : kFightClockCap);
+    const int seconds = ToIntClamped(fightClock < kFightClockCap ? fightClock : kFightClockCap);
     std::swprintf(text, kNumberLength, L"%02d:%02d", seconds / kSecondsPerMinute, seconds % kSecondsPerMinute);
 }
 

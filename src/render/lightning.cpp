@@ -8,6 +8,7 @@
 #include "render/image_part.h"
 #include "render/scene.h"
 #include "shared/canvas.h"
+#include "shared/to_int.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ constexpr PenLook kGlow = {3.7f, 65.0f, 0x00B4C5F5};  // 180, 197, 245
 constexpr PenLook kCore = {1.1f, 232.0f, 0x00EBEFFF};  // 235, 239, 255
 
 GpPen* FlashPen(const PenLook& look, float intensity) {
-    const ARGB alpha = static_cast<ARGB>(static_cast<int>(look.alpha * intensity) & 0xFF);
+    const ARGB alpha = static_cast<ARGB>(ToIntClamped(look.alpha * intensity) & 0xFF);
     GpPen* pen = nullptr;
     GdipCreatePen1((alpha << 24) | look.rgb, look.width, UnitWorld, &pen);
     return pen;

@@ -6,6 +6,7 @@
 
 #include "render/closing.h"
 #include "shared/canvas.h"
+#include "shared/to_int.h"
 
 const PointF RavenAnchorTable[kRavenCellCount] = {
     {28, 155}, {24, 147}, {34, 82}, {28, 74}, {46, 157}, {14, 134},
@@ -73,7 +74,7 @@ RavenPose ComputeRavenPose(float t, float eyeX, float eyeY, float side) {
         // The approach slows down as it ends.
         const float m = Clamp01(t / kLanding);
         const float o = 1.0f - (1.0f - m) * (1.0f - m);
-        const int cell = t < kGlideStart ? static_cast<int>(t * kFlapsPerSecond) % kFlapCells : GlidingIn;
+        const int cell = t < kGlideStart ? ToIntClamped(t * kFlapsPerSecond) % kFlapCells : GlidingIn;
         const float x = startX + (eyeX - kLandedBeak.x * kArenaPerRavenPixel * side - startX) * o;
         const float y = kEntryY + (eyeY - kLandedBeak.y * kArenaPerRavenPixel - kEntryY) * o -
                         std::sin(m * kPi) * kGlideArc;
@@ -97,7 +98,7 @@ RavenPose ComputeRavenPose(float t, float eyeX, float eyeY, float side) {
     } else if (r < 0.22f) {
         cell = LiftingOff;
     } else {
-        cell = static_cast<int>((t - kTakeOff) * kFlapsPerSecond) % kFlapCells;
+        cell = ToIntClamped((t - kTakeOff) * kFlapsPerSecond) % kFlapCells;
     }
     return {cell, bx + (endX - bx) * r * r * (2.0f - r), by + (kExitY - by) * r - std::sin(r * kPi) * kClimbArc,
             true};

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "render/closing.h"
+#include "shared/to_int.h"
 #include "sim/duel.h"
 
 namespace {
@@ -63,7 +64,7 @@ static_assert(kReleaseCount == 18, "letting go, then the approach backward");
 float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 int ClampInt(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 
-int TurnFrame(float q) { return kTurnFirstFrame + ClampInt(static_cast<int>(q * kTurnSteps), 0, kTurnSteps - 1); }
+int TurnFrame(float q) { return kTurnFirstFrame + ClampInt(ToIntClamped(q * kTurnSteps), 0, kTurnSteps - 1); }
 
 void DrawEmbrace(DrawContext& ctx, const DuelState& g, float b) {
     const bool cpuWon = g.player.health == 0;
@@ -162,7 +163,7 @@ WomanPose RewardWalkPose(const ClosingPlan& plan, float t, bool back) {
         const float rem = tau * (back ? v : 1.0f - v);
         if (rem < kStopTime) {
             pose.stopSheet = true;
-            pose.frame = ClampInt(static_cast<int>((1.0f - rem / kStopTime) * kStopFrames), 0, kStopFrames - 1);
+            pose.frame = ClampInt(ToIntClamped((1.0f - rem / kStopTime) * kStopFrames), 0, kStopFrames - 1);
             return pose;
         }
     }
@@ -172,19 +173,19 @@ WomanPose RewardWalkPose(const ClosingPlan& plan, float t, bool back) {
     float run = leg1 ? G * E : G + H * E;
     if (back) run = G + H - run;
     pose.stopSheet = false;
-    pose.frame = static_cast<int>(run * kRunFrames / kRunCycleLength) % kRunFrames;
+    pose.frame = ToIntClamped(run * kRunFrames / kRunCycleLength) % kRunFrames;
     return pose;
 }
 
 int EmbraceFrame(float b) {
     if (b < kApproachTime) {
-        return ClampInt(static_cast<int>(b * kApproachFrames / kApproachTime), 0, kApproachFrames - 1);
+        return ClampInt(ToIntClamped(b * kApproachFrames / kApproachTime), 0, kApproachFrames - 1);
     }
     if (b < kKissEnd) {
         return kKissFirstFrame +
-               static_cast<int>((b - kApproachTime) * kKissFramesPerLoopTime / kKissLoopTime) % kKissFrames;
+               ToIntClamped((b - kApproachTime) * kKissFramesPerLoopTime / kKissLoopTime) % kKissFrames;
     }
-    const int index = static_cast<int>((b - kKissEnd) * kReleaseCount / kReleaseTime);
+    const int index = ToIntClamped((b - kKissEnd) * kReleaseCount / kReleaseTime);
     return kReleaseFrames[ClampInt(index, 0, kReleaseCount - 1)];
 }
 

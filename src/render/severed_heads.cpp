@@ -8,6 +8,7 @@
 #include "render/scene.h"
 #include "shared/art_contracts.h"
 #include "sim/duel.h"
+#include "shared/to_int.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void DrawRaven(DrawContext& ctx, const Fighter& f, int fighter, float sceneTime)
 int SeveredHeadFrame(float headAngle) {
     const float angle = std::fmod(std::fabs(headAngle), kFullTurn);
     // An angle a hair below a full turn can round up to frame 48: keep it on the sheet.
-    return std::min(std::max(static_cast<int>(angle * kHeadFrames / kFullTurn), 0), kHeadFrames - 1);
+    return std::min(std::max(ToIntClamped(angle * kHeadFrames / kFullTurn), 0), kHeadFrames - 1);
 }
 
 void DrawSeveredHead(DrawContext& ctx, const DuelState& g, int fighter, bool closingView) {

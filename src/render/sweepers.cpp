@@ -8,6 +8,7 @@
 #include "render/closing.h"
 #include "shared/art_contracts.h"
 #include "shared/canvas.h"
+#include "shared/to_int.h"
 #include "sim/duel.h"
 
 namespace {
@@ -64,26 +65,26 @@ void DrawRopes(DrawContext& ctx, const RemovalEntry& e, const AttendantPose& pos
 AttendantPose ComputeAttendantPose(const RemovalEntry& e, float t) {
     if (t < e.arriveTime) {
         const float x = e.entryX + (e.reachX - e.entryX) * Clamp01((t - e.startTime) / (e.arriveTime - e.startTime));
-        const int frame = static_cast<int>(std::fabs(x - e.entryX) * kCycleFrames / kWalkCycleLength) % kCycleFrames;
+        const int frame = ToIntClamped(std::fabs(x - e.entryX) * kCycleFrames / kWalkCycleLength) % kCycleFrames;
         return {x, frame, false};
     }
     if (t < e.grabEndTime) {
-        const int frame = static_cast<int>((t - e.arriveTime) * kSweepFramesPerSecond) % kCycleFrames;
+        const int frame = ToIntClamped((t - e.arriveTime) * kSweepFramesPerSecond) % kCycleFrames;
         return {e.reachX, frame + kSweepFirstFrame, false};
     }
     if (t < e.pullReadyTime) {
         // Stepping back to the pulling place, still facing the body: the walk cycle backward.
         const float x = e.reachX + (e.pullX - e.reachX) *
                                        Clamp01((t - e.grabEndTime) / (e.pullReadyTime - e.grabEndTime));
-        const int step = static_cast<int>(std::fabs(x - e.reachX) * kCycleFrames / kWalkCycleLength) % kCycleFrames;
+        const int step = ToIntClamped(std::fabs(x - e.reachX) * kCycleFrames / kWalkCycleLength) % kCycleFrames;
         return {x, kCycleFrames - 1 - step, false};
     }
     if (t < e.dragStartTime) {
-        const int frame = static_cast<int>((t - e.pullReadyTime) * kCycleFrames / kAttendantSetSeconds);
+        const int frame = ToIntClamped((t - e.pullReadyTime) * kCycleFrames / kAttendantSetSeconds);
         return {e.pullX, std::min(std::max(frame, 0), kCycleFrames - 1), true};
     }
     const float w = DragDistance(e, t);
-    const int frame = static_cast<int>(w * kCycleFrames / kPullCycleLength) % kCycleFrames;
+    const int frame = ToIntClamped(w * kCycleFrames / kPullCycleLength) % kCycleFrames;
     return {e.pullX + w * e.direction, frame + kPullFirstFrame, true};
 }
 

@@ -5,6 +5,7 @@
 
 #include "render/closing.h"
 #include "sim/duel.h"
+#include "shared/to_int.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void DrawCheeringPose(DrawContext& ctx, float x, int woman, int column) {
 }  // namespace
 
 int CheerPoseColumn(float t) {
-    const int step = static_cast<int>(t * kCheerPosesPerSecond);
+    const int step = ToIntClamped(t * kCheerPosesPerSecond);
     return kCheerCycle[((step % kCheerCycleLength) + kCheerCycleLength) % kCheerCycleLength];
 }
 
@@ -71,7 +72,7 @@ TerraceWomanPose ComputeTerraceWoman(const DuelState& g, bool closingView) {
     if (t < kRunInEnd || t > kRunOutStart) {
         const bool runningIn = t < kRunInEnd;
         const float start = runningIn ? (woman ? kWomanRightEdgeX : kWomanLeftEdgeX) : (woman ? kPlaceRightX : kPlaceLeftX);
-        const int frame = static_cast<int>(std::fabs(x - start) * kRunFrames / kRunCycleLength) % kRunFrames;
+        const int frame = ToIntClamped(std::fabs(x - start) * kRunFrames / kRunCycleLength) % kRunFrames;
         // She faces the way she runs: in toward the arena, out toward her edge.
         const bool facesRight = (woman == 0) == runningIn;
         return {true, false, woman, x, frame, facesRight};

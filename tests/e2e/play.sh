@@ -53,6 +53,7 @@ wait_phase() {
     done
 }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+differs() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !((a - b) > d || (b - a) > d) }'; }
 # burst N MS COMMAND: a look, then COMMAND, then N looks MS apart; the facts,
 # one line per look, go to $E2E_TMP/burst.
 burst() { "$check" burst "$wid" "$strip" "$1" "$2" "$3" >"$E2E_TMP/burst"; }
@@ -181,9 +182,25 @@ begin_duel() {
     [ "$F_player_health" -eq 100 ] && [ "$F_cpu_health" -eq 100 ] ||
         e2e_fail "$1: a new duel without full health: $LAST_FACTS"
 }
-begin_duel duel_start
-GUARD_Y=$F_teal_y  # a duel opens with the player in guard
-stage "DUELL BEGINNEN starts a duel"
+# The first duel is started as a hand does it: the mouse still moving while the
+# button goes down and up. The pointer is grabbed only after the release, and
+# nothing before it may read as a gesture: the player stays in guard, where the
+# duel put him (no jump, roll or walk).
+read -r bx by < <(picture_point 480 483)
+xdotool mousemove --window "$wid" $((bx - 20)) "$by"
+motion 4 0 5
+xdotool mousedown 1
+wait_phase duel duel_start
+motion 1 0 3
+burst 12 80 "xdotool mouseup 1"
+[ "$F_player_health" -eq 100 ] && [ "$F_cpu_health" -eq 100 ] ||
+    e2e_fail "duel_start: a new duel without full health: $LAST_FACTS"
+GUARD_Y=$(burst_first teal_y)  # a duel opens with the player in guard
+differs "$(burst_min teal_y)" "$(burst_max teal_y)" 0.8 &&
+    e2e_fail "the click made while moving the mouse moved the player out of guard (accents at y=$(burst_min teal_y)..$(burst_max teal_y)): $(cat "$E2E_TMP/burst")"
+differs "$(burst_min teal_x)" "$(burst_max teal_x)" 4 &&
+    e2e_fail "the click made while moving the mouse moved the player (x=$(burst_min teal_x)..$(burst_max teal_x)): $(cat "$E2E_TMP/burst")"
+stage "DUELL BEGINNEN clicked while the mouse moves starts a duel in guard"
 
 # ---- Moving and striking ---------------------------------------------------------------------------
 # Each stage runs in a duel; when the duel ends under it, or the CPU strikes the
@@ -195,7 +212,6 @@ moves() {  # moves DX DY COUNT: a shell command making one burst of relative mot
 # (kept in the marks file once the strike has been seen).
 mark() { LAST_MARK="$1 $(($(stat -c %s "$raw") / 2))"; }
 away() { above "$(burst_first teal_x)" 300 && echo -1 || echo 1; }  # toward the freer side
-differs() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !((a - b) > d || (b - a) > d) }'; }
 # Did the player's accents move, turn or hide during the burst (a new pose)?
 pose_changed() {
     local x0 y0 n0

@@ -44,7 +44,7 @@ xdotool click 1
 e2e_wait_trace "menu command 41005" || e2e_fail "a click on the item did not send its command"
 
 # The cursor clip grabs the pointer: relative motion arrives as relative raw
-# packets; the middle button arrives as a raw packet and as WM_MBUTTONDOWN.
+# packets (as it does without the clip); the middle button arrives as a raw packet and as WM_MBUTTONDOWN.
 xdotool windowactivate --sync "$wid"
 xdotool mousemove --window "$wid" 640 400
 xdotool key c
@@ -59,8 +59,12 @@ e2e_wait_for "grep -q 'probe: message 0x0207 ' '$E2E_TMP/stdout'" 5 || e2e_fail 
 xdotool key c
 e2e_wait_for "grep -q 'probe: clip off' '$E2E_TMP/stdout'" 5 || e2e_fail "the probe did not release the clip"
 sleep 0.3
+# Without the clip raw motion stays relative: the pointer's movement, never its desktop position.
+before=$(grep -c 'probe: raw ' "$E2E_TMP/stdout")
 xdotool mousemove --window "$wid" 300 300
-e2e_wait_for "grep -q 'probe: raw flags=1 ' '$E2E_TMP/stdout'" 5 || e2e_fail "no absolute raw packet without the clip"
+e2e_wait_for "[ \$(grep -c 'probe: raw ' '$E2E_TMP/stdout') -gt $before ]" 5 || e2e_fail "no raw packet without the clip"
+grep 'probe: raw ' "$E2E_TMP/stdout" | tail -n +$((before + 1)) | grep -q 'flags=1 ' &&
+    e2e_fail "an absolute raw packet without the clip"
 
 # F11: borderless fullscreen and back, seen by the program only as sizes.
 xdotool windowactivate --sync "$wid"

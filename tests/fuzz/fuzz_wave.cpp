@@ -1,6 +1,7 @@
 // Arbitrary bytes as a sound resource: the WAV header check, then AddVariant
 // preparing the recording on an open wave device, then the mixer playing every
 // accepted sample (once, or looped) straight from the resource bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +17,8 @@ namespace {
 
 constexpr int kResourceId = kResAmbience;
 constexpr DWORD kHeaderBytes = 44;
-constexpr int kMixFrames = 1 << 15;  // enough to pass the end of a short recording and wrap a loop
+constexpr int kMixFrames = 1 << 15;  // at most: enough to pass the end of a short recording and wrap a loop
+constexpr DWORD kPastTheEnd = 64;    // frames mixed beyond the recording's end (into the loop's next pass)
 
 HWAVEOUT OpenDevice() {
     PlatformUseHeadless();
@@ -50,8 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         WaveVoice voice;
         QueueWaveBuffer(voice, &header);
         WaveVoice* voices[] = {&voice};
-        std::vector<int16_t> out(kMixFrames);
-        MixWaveVoices(voices, 1, out.data(), kMixFrames);
+        // Mixing is most of the cost under instrumentation: only as far as just past the end.
+        const int frames = static_cast<int>(std::min<DWORD>(length / 2 + kPastTheEnd, kMixFrames));
+        std::vector<int16_t> out(static_cast<size_t>(frames));
+        MixWaveVoices(voices, 1, out.data(), frames);
         DropWaveBuffers(voice);
         if (waveOutUnprepareHeader(device, &header, sizeof header) != MMSYSERR_NOERROR) std::abort();
     }

@@ -28,6 +28,7 @@ constexpr int kClientHeight = 180;
 constexpr int kMaxOperations = 600;
 constexpr int kMaxRealWidth = 960;
 constexpr int kMaxRealHeight = 540;
+constexpr int kPaintEvery = 32;
 
 struct Reader {
     const uint8_t* data;
@@ -65,6 +66,11 @@ void Command(HWND w, WPARAM id) {
 // Window creation decodes every image of the game: done once, before the inputs.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!OpenGameWindow(kClientWidth, kClientHeight)) std::abort();
+    // Painting under the sanitizers' instrumentation took most of each input's
+    // time (the back buffer's halftone stretch after every resize above all);
+    // painting one request in 32 keeps its coverage and leaves the time to
+    // the message handling.
+    PlatformPaintEveryNth(kPaintEvery);
     return 0;
 }
 

@@ -7,8 +7,9 @@
 # The window procedure's target gets twice the time, plus a minute for its
 # start-up (it creates the game's window, which decodes every image under the
 # sanitizers' instrumentation).
-# Each target starts from a scratch corpus: its seeds from seeds/ plus, for the
-# sound and picture targets, some of the game's own recordings and pictures. A
+# Each target starts from a scratch corpus: its seeds from seeds/, the minimised
+# corpus that long runs keep in corpus/ (long.sh) and, for the sound and picture
+# targets, some of the game's own recordings and pictures. A
 # crash, leak, timeout or broken invariant fails the run; the input that caused
 # it is kept in FINDINGS_DIR (default: FUZZ_BUILD_DIR/findings) for replaying:
 #   FUZZ_BUILD_DIR/tests/fuzz/kz_fuzz_TARGET FINDINGS_DIR/TARGET-crash-...
@@ -37,6 +38,7 @@ fuzz() {
     corpus=$scratch/$target
     mkdir -p "$corpus"
     cp "$here/seeds/$target/"* "$corpus/"
+    [ -d "$here/corpus/$target" ] && cp "$here/corpus/$target/"* "$corpus/" 2>/dev/null  # the best inputs so far
     case $target in
         wave) cp "$assets/204_hit.wav" "$assets/202_swing_a.wav" "$assets/210_cpu_hurt_a.wav" "$corpus/" ;;
         sprite_sheet) cp "$assets/icon_16.png" "$assets/icon_48.png" "$assets/drop.png" "$corpus/" ;;

@@ -1,8 +1,11 @@
 // The waveOut layer over SDL audio: argument and state checks, devices mixed
 // through their handles, the audio thread marking buffers done, the disk
-// driver's output of a known tone, and a machine without any audio driver.
+// driver's output of a known tone, a machine without any audio driver, the SDL
+// device open only while a voice plays, and a sound server that never answers.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -257,11 +260,88 @@ TEST_F(WaveOut, DiskDriverOutputHoldsAKnownToneAtItsPitchAndLength) {
 
 TEST_F(WaveOut, WithoutAnyAudioDriverEveryOpenFailsQuietly) {
     ScopedEnv driver("SDL_AUDIODRIVER", "kz-no-such-driver");
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 12; ++i) {  // as many as the game's channels
         HWAVEOUT device = reinterpret_cast<HWAVEOUT>(1);
         EXPECT_NE(waveOutOpen(&device, WAVE_MAPPER, &kGameFormat, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
         EXPECT_EQ(device, nullptr);
     }
     int16_t out[4];
     EXPECT_FALSE(WaveOutMixNow(out, 4));
+    EXPECT_EQ(WaveOutStartAttempts(), 1) << "a failed audio start is remembered, not tried for every open";
+}
+
+// SDL's device runs (and wakes its thread) only while something plays: it opens
+// for a written sound, closes a while after the last one ends, and closes too
+// while every voice is paused, as they are while the game is paused or inactive.
+TEST_F(WaveOut, TheSdlDeviceIsOpenOnlyWhileAVoicePlays) {
+    const auto waitFor = [](bool open, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (WaveOutSdlDeviceOpen() != open && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return WaveOutSdlDeviceOpen() == open;
+    };
+    HWAVEOUT device = OpenGameDevice();
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(WaveOutSdlDeviceOpen()) << "nothing plays yet";
+
+    Buffer once(Constant(kRate / 20, 100));
+    waveOutPrepareHeader(device, &once.header, sizeof(WAVEHDR));
+    waveOutWrite(device, &once.header, sizeof(WAVEHDR));
+    EXPECT_TRUE(waitFor(true, 3.0)) << "a written sound opens the device";
+    ASSERT_TRUE(WaitUntilDone(once, 3.0));
+    EXPECT_TRUE(waitFor(false, 5.0)) << "the device stays open after the last sound ended";
+
+    Buffer loop(Constant(kRate / 20, 100));
+    waveOutPrepareHeader(device, &loop.header, sizeof(WAVEHDR));
+    loop.header.dwFlags.fetch_or(WHDR_BEGINLOOP | WHDR_ENDLOOP);
+    loop.header.dwLoops = 0xFFFFFFFF;
+    waveOutWrite(device, &loop.header, sizeof(WAVEHDR));
+    EXPECT_TRUE(waitFor(true, 3.0));
+    waveOutPause(device);
+    EXPECT_TRUE(waitFor(false, 5.0)) << "the device stays open while every voice is paused";
+    waveOutRestart(device);
+    EXPECT_TRUE(waitFor(true, 3.0)) << "restarting a paused loop did not open the device again";
+
+    waveOutReset(device);
+    for (Buffer* b : {&once, &loop}) waveOutUnprepareHeader(device, &b->header, sizeof(WAVEHDR));
+    EXPECT_EQ(waveOutClose(device), MMSYSERR_NOERROR);
+    EXPECT_FALSE(WaveOutSdlDeviceOpen()) << "closing the last wave device closes SDL's at once";
+}
+
+// A sound server that accepts the connection and never answers: SDL's audio
+// start blocks in it for good. The game's opens return at once and it plays on
+// silently: a single sound is over at once, a loop waits for sound to join.
+TEST_F(WaveOut, ASoundServerThatNeverAnswersDoesNotHoldUpTheGame) {
+    char folder[] = "/tmp/kz_silent_server_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/native";
+    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(server, 8), 0);  // connections complete in the backlog; nobody ever reads them
+    ScopedEnv driver("SDL_AUDIODRIVER", "pulseaudio");
+    ScopedEnv pulse("PULSE_SERVER", ("unix:" + path).c_str());
+
+    const auto start = std::chrono::steady_clock::now();
+    HWAVEOUT devices[12] = {};
+    for (HWAVEOUT& d : devices) d = OpenGameDevice();
+    Buffer once(Constant(1000, 100));
+    Buffer loop(Constant(1000, 100));
+    waveOutPrepareHeader(devices[0], &once.header, sizeof(WAVEHDR));
+    waveOutPrepareHeader(devices[1], &loop.header, sizeof(WAVEHDR));
+    loop.header.dwFlags.fetch_or(WHDR_BEGINLOOP | WHDR_ENDLOOP);
+    EXPECT_EQ(waveOutWrite(devices[0], &once.header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+    EXPECT_EQ(waveOutWrite(devices[1], &loop.header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+    EXPECT_EQ(once.Flags(), WHDR_PREPARED | WHDR_DONE) << "a single sound is over at once without sound";
+    EXPECT_TRUE(loop.Flags() & WHDR_INQUEUE) << "a loop waits for sound to join";
+    waveOutReset(devices[1]);
+    for (HWAVEOUT d : devices) EXPECT_EQ(waveOutClose(d), MMSYSERR_NOERROR);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << "the opens waited for the server";
+    EXPECT_EQ(WaveOutStartAttempts(), 1);
+    close(server);
+    unlink(path.c_str());
+    rmdir(folder);
 }

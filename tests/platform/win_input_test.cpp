@@ -1,8 +1,8 @@
 // Keyboard and mouse input of the windowing layer: virtual keys with the
 // auto-repeat bit, Alt and F10 as system keys, F11 kept from the game, buttons
 // in client coordinates, the menu strip as non-client area, the wheel, and raw
-// mouse packets (relative while grabbed, absolute otherwise, the middle button
-// as both a packet and a window message).
+// mouse packets (always relative, the middle button as both a packet and a
+// window message).
 #include <cstring>
 
 #include "win_test_fixture.h"
@@ -127,24 +127,38 @@ TEST_F(WindowTest, MiddleButtonArrivesAsRawPacketThenAsWindowMessage) {
     EXPECT_EQ(ReadPacket(packets[0]).header.dwType, RIM_TYPEMOUSE);
 }
 
-TEST_F(WindowTest, MotionIsRelativeWhileGrabbedAndAbsoluteOtherwise) {
+// Raw packets are relative whether the pointer is grabbed or not, and those of
+// buttons and the wheel carry no motion: a desktop position in one packet and
+// none in the next would read as the pointer jumping to the screen's corner.
+TEST_F(WindowTest, RawPacketsAreRelativeAndButtonsAndTheWheelCarryNoMotion) {
     RegisterMouse(window);
     const int strip = StripHeight();
-    PushMotion(200, strip + 200, 3, -4);
-    std::vector<MSG> packets = Only(Pump(), WM_INPUT);
-    ASSERT_EQ(packets.size(), 1u);
-    EXPECT_EQ(ReadPacket(packets[0]).mouse.usFlags & MOUSE_MOVE_ABSOLUTE, MOUSE_MOVE_ABSOLUTE);
-
-    RECT clip = {0, 0, 640, 360};
-    ASSERT_TRUE(ClipCursor(&clip));
-    PushMotion(200, strip + 200, 3, -4);
-    packets = Only(Pump(), WM_INPUT);
-    ASSERT_EQ(packets.size(), 1u);
-    const RAWINPUT relative = ReadPacket(packets[0]);
-    EXPECT_EQ(relative.mouse.usFlags & MOUSE_MOVE_ABSOLUTE, 0);
-    EXPECT_EQ(relative.mouse.lLastX, 3);
-    EXPECT_EQ(relative.mouse.lLastY, -4);
-    ClipCursor(nullptr);
+    SDL_Event wheel = {};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SdlId();
+    wheel.wheel.y = 1;
+    for (const bool grabbed : {false, true}) {
+        RECT clip = {0, 0, 640, 360};
+        if (grabbed) ASSERT_TRUE(ClipCursor(&clip));
+        PushMotion(200, strip + 200, 3, -4);
+        PushButton(SDL_BUTTON_LEFT, true, 203, strip + 196);
+        PushMotion(205, strip + 197, 2, 1);
+        SDL_PushEvent(&wheel);
+        PushButton(SDL_BUTTON_LEFT, false, 205, strip + 197);
+        const std::vector<MSG> packets = Only(Pump(), WM_INPUT);
+        ASSERT_EQ(packets.size(), 5u) << (grabbed ? "grabbed" : "free");
+        const LONG motion[5][2] = {{3, -4}, {0, 0}, {2, 1}, {0, 0}, {0, 0}};
+        for (size_t i = 0; i < packets.size(); ++i) {
+            const RAWINPUT p = ReadPacket(packets[i]);
+            EXPECT_EQ(p.mouse.usFlags & MOUSE_MOVE_ABSOLUTE, 0) << (grabbed ? "grabbed" : "free") << ", packet " << i;
+            EXPECT_EQ(p.mouse.lLastX, motion[i][0]) << (grabbed ? "grabbed" : "free") << ", packet " << i;
+            EXPECT_EQ(p.mouse.lLastY, motion[i][1]) << (grabbed ? "grabbed" : "free") << ", packet " << i;
+        }
+        EXPECT_EQ(ReadPacket(packets[1]).mouse.usButtonFlags, RI_MOUSE_LEFT_BUTTON_DOWN);
+        EXPECT_EQ(ReadPacket(packets[3]).mouse.usButtonFlags, RI_MOUSE_WHEEL);
+        EXPECT_EQ(ReadPacket(packets[4]).mouse.usButtonFlags, RI_MOUSE_LEFT_BUTTON_UP);
+        ClipCursor(nullptr);
+    }
 }
 
 TEST_F(WindowTest, NoPacketsWithoutRegistration) {

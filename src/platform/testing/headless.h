@@ -26,6 +26,11 @@ void PlatformFailSetTimer(int count);
 // Pending SDL events (e.g. pushed by a test) are translated first.
 BOOL PlatformPeekMessage(MSG* msg);
 
+// Delivers only every nth WM_PAINT (the others validate the window unpainted), so
+// that a fuzz target spends its time on message handling rather than on
+// painting under instrumentation. 1 (the default) paints every request.
+void PlatformPaintEveryNth(int n);
+
 // What the layer did with the cursor: the clip the game asked for, whether the
 // pointer is grabbed in relative mode (it waits for the buttons to be up and
 // pauses while a menu or box is open), and whether the cursor is hidden.

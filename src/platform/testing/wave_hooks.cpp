@@ -8,3 +8,7 @@ void WaveOutHoldMixer(bool hold) { HoldWaveMixer(hold); }
 bool WaveOutMixNow(int16_t* out, int frames) { return MixOpenWaveDevices(out, frames); }
 
 int WaveOutOpenDeviceCount() { return OpenWaveDeviceCount(); }
+
+bool WaveOutSdlDeviceOpen() { return SdlWaveDeviceOpen(); }
+
+int WaveOutStartAttempts() { return WaveStartAttempts(); }

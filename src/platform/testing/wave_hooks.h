@@ -9,8 +9,15 @@
 void WaveOutHoldMixer(bool hold);
 
 // Mixes the next `frames` samples of every open device into `out` (as the audio
-// thread would) and advances them. Returns false when no SDL device is open.
+// thread would) and advances them. Returns false when no wave device is open or
+// SDL's audio has not started.
 bool WaveOutMixNow(int16_t* out, int frames);
 
 // Number of wave devices currently open (the SDL device is open while it is > 0).
 int WaveOutOpenDeviceCount();
+
+// Whether the SDL device is open now (it is closed while no voice plays).
+bool WaveOutSdlDeviceOpen();
+
+// How many times this process has tried to start SDL's audio (at most once).
+int WaveOutStartAttempts();

@@ -9,6 +9,11 @@ void PlatformSetClock(ClockSource source) { g_clockSource.store(source, std::mem
 
 void PlatformFailSetTimer(int count) { g_failNextSetTimer = std::max(count, 0); }
 
+void PlatformPaintEveryNth(int n) {
+    g_paintEvery = std::max(n, 1);
+    g_paintsSkipped = 0;
+}
+
 BOOL PlatformPeekMessage(MSG* msg) {
     if (!msg) return FALSE;
     const int got = NextMessage(msg, false, nullptr);

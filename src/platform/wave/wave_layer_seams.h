@@ -10,3 +10,7 @@ void HoldWaveMixer(bool hold);
 // advances them; false when no SDL device is open.
 bool MixOpenWaveDevices(int16_t* out, int frames);
 int OpenWaveDeviceCount();
+// Whether SDL's audio device is open now (it is open only while a voice plays).
+bool SdlWaveDeviceOpen();
+// How many times the layer has tried to start SDL's audio (at most once per run).
+int WaveStartAttempts();

@@ -18,7 +18,6 @@ constexpr LPARAM kRepeatCountOne = 1;
 constexpr int kScanCodeShift = 16;
 constexpr LPARAM kAltContextBit = LPARAM(1) << 29;
 constexpr LPARAM kTransitionBit = LPARAM(1) << 31;
-constexpr WORD kAbsoluteRange = 65535;  // absolute raw coordinates span the screen as 0..65535
 
 constexpr WPARAM VK_BACK = 0x08;
 constexpr WPARAM VK_TAB = 0x09;
@@ -96,7 +95,7 @@ WPARAM ButtonFlag(Uint8 button) {
 void ClientPoint(const WindowObject* w, int x, int y, int* px, int* py) {
     const float scale = PixelScale(w);
     *px = static_cast<int>(std::lround(x * scale));
-    *py = static_cast<int>(std::lround(y * scale)) - kMenuBarHeight;
+    *py = static_cast<int>(std::lround(y * scale)) - StripHeight(w);
 }
 
 LPARAM ScreenPointOfClient(WindowObject* w, int px, int py) {
@@ -203,24 +202,9 @@ void TranslateKey(WindowObject* w, const SDL_KeyboardEvent& e, bool wasDown) {
 void TranslateMotion(WindowObject* w, const SDL_MouseMotionEvent& e) {
     HWND handle = w;
     const bool relative = RelativeModeActive();
-    if (RawMouseRegistered(handle)) {
-        if (relative) {
-            QueueRawMouse(handle, MOUSE_MOVE_RELATIVE, 0, 0, e.xrel, e.yrel);
-        } else {
-            // Not grabbed: the pointer moves on the desktop, so report where it is.
-            int x = 0, y = 0;
-            SDL_GetGlobalMouseState(&x, &y);
-            SDL_Rect bounds = {0, 0, 1, 1};
-            SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(w->sdl), 0), &bounds);
-            const auto scaleAxis = [](int v, int origin, int extent) {
-                const int span = std::max(extent - 1, 1);
-                return static_cast<LONG>(std::clamp((v - origin) * static_cast<int64_t>(kAbsoluteRange) / span,
-                                                    int64_t{0}, int64_t{kAbsoluteRange}));
-            };
-            QueueRawMouse(handle, MOUSE_MOVE_ABSOLUTE, 0, 0, scaleAxis(x, bounds.x, bounds.w),
-                          scaleAxis(y, bounds.y, bounds.h));
-        }
-    }
+    // Grabbed or not, raw motion is the pointer's movement: desktop positions
+    // before the grab would make the first packet after it read as a jump.
+    if (RawMouseRegistered(handle)) QueueRawMouse(handle, MOUSE_MOVE_RELATIVE, 0, 0, e.xrel, e.yrel);
     int px = 0, py = 0;
     ClientPoint(w, e.x, e.y, &px, &py);
     if (!relative && py < 0) {
@@ -242,7 +226,7 @@ void TranslateButton(WindowObject* w, const SDL_MouseButtonEvent& e) {
         if (flag == MK_LBUTTON) raw = down ? RI_MOUSE_LEFT_BUTTON_DOWN : RI_MOUSE_LEFT_BUTTON_UP;
         if (flag == MK_RBUTTON) raw = down ? RI_MOUSE_RIGHT_BUTTON_DOWN : RI_MOUSE_RIGHT_BUTTON_UP;
         if (flag == MK_MBUTTON) raw = down ? RI_MOUSE_MIDDLE_BUTTON_DOWN : RI_MOUSE_MIDDLE_BUTTON_UP;
-        QueueRawMouse(handle, RelativeModeActive() ? MOUSE_MOVE_RELATIVE : MOUSE_MOVE_ABSOLUTE, raw, 0, 0, 0);
+        QueueRawMouse(handle, MOUSE_MOVE_RELATIVE, raw, 0, 0, 0);  // a button carries no motion
     }
     int px = 0, py = 0;
     ClientPoint(w, e.x, e.y, &px, &py);
@@ -281,8 +265,7 @@ void TranslateWheel(WindowObject* w, const SDL_MouseWheelEvent& e) {
     if (e.y != 0) {
         const SHORT delta = static_cast<SHORT>(e.y * flip * kWheelDelta);
         if (RawMouseRegistered(handle))
-            QueueRawMouse(handle, RelativeModeActive() ? MOUSE_MOVE_RELATIVE : MOUSE_MOVE_ABSOLUTE, RI_MOUSE_WHEEL,
-                          static_cast<USHORT>(delta), 0, 0);
+            QueueRawMouse(handle, MOUSE_MOVE_RELATIVE, RI_MOUSE_WHEEL, static_cast<USHORT>(delta), 0, 0);
         QueueMessage(handle, WM_MOUSEWHEEL, MAKELONG(static_cast<WORD>(g_buttonsDown), static_cast<WORD>(delta)), where);
     }
     if (e.x != 0) {

@@ -65,8 +65,12 @@ struct WindowObject {
     int lastX = INT32_MIN;              // the position last reported by WM_MOVE
     int lastY = INT32_MIN;
     SDL_Surface* shadow = nullptr;      // XRGB8888 stand-in when the window surface has another format
+    unsigned long xWindow = 0;          // the X window behind it (X11 driver only), for the X error handler
 };
 
+// Pixels above the client area: the menu strip, hidden in fullscreen (where an
+// open menu is drawn over the top of the client area instead).
+inline int StripHeight(const WindowObject* w) { return w->fullscreen ? 0 : kMenuBarHeight; }
 // The live window behind a handle, or null for a stale or foreign handle.
 WindowObject* LiveWindow(HWND window);
 // The live window of an SDL window id, or null.
@@ -91,6 +95,13 @@ bool EnsureVideo();
 // window that has just gone away, as when SDL's wake-up message races a closed
 // message box) is logged instead of ending the program, as Xlib would by default.
 void SurviveXErrors();
+// Once SDL's events are up (its SIGTERM and SIGINT handlers installed): a quit
+// signal caught on any other thread is passed on to the calling (game) thread.
+void ForwardQuitSignalsToGameThread();
+// Whether an X window id is one of the live game windows (for the X error handler).
+bool IsGameXWindow(unsigned long xWindow);
+// The X window behind an SDL window, or 0 (another video driver).
+unsigned long XWindowOf(SDL_Window* window);
 
 // ---- Queue ------------------------------------------------------------------------------
 // Appends a message in arrival order.
@@ -173,6 +184,9 @@ void DialogTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 extern std::atomic<int64_t (*)()> g_clockSource;
 // The next this many SetTimer calls fail.
 extern int g_failNextSetTimer;
+// Only every this many paint requests is painted (the window-procedure fuzzer paints less); 1: all.
+extern int g_paintEvery;
+extern int g_paintsSkipped;
 // A raw-input handle made by a test, which GetRawInputData reads like its own (null: none).
 struct RawInputObject {
     std::vector<unsigned char> bytes;

@@ -435,6 +435,7 @@ void MenuCancel(WindowObject* w) {
 
 void MenuPaint(WindowObject* w, SDL_Surface* surface) {
     if (!w->menu || surface->h < kMenuBarHeight) return;
+    if (w->fullscreen && g_loop.window != w) return;  // fullscreen: the strip shows only while the menu is open
     cairo_t* cr = ui::CairoOnSurface(surface);
     ui::SetColour(cr, ui::kBarBackground);
     cairo_rectangle(cr, 0, 0, surface->w, kMenuBarHeight - 1);

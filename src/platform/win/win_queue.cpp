@@ -13,6 +13,9 @@
 
 #include "platform/win/win_internal.h"
 
+int g_paintEvery = 1;
+int g_paintsSkipped = 0;
+
 namespace {
 constexpr int64_t kNanosecondsPerMillisecond = 1000000;
 // With a replaced clock, real sleeps are short: the test's clock decides what is due.
@@ -40,6 +43,8 @@ bool TakePaint(MSG* msg) {
     WindowObject* w = FirstWindow();
     if (!w || !w->invalid || !w->visible || w->minimized) return false;
     w->invalid = false;  // taking WM_PAINT validates, so a window is painted once per request
+    if (g_paintEvery > 1 && ++g_paintsSkipped < g_paintEvery) return false;
+    g_paintsSkipped = 0;
     *msg = {};
     msg->hwnd = w;
     msg->message = WM_PAINT;
@@ -194,7 +199,7 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_NCLBUTTONDOWN:
         case WM_NCLBUTTONUP:
             if (wParam == HTMENU) {
-                POINT stripOrigin = {0, -kMenuBarHeight};
+                POINT stripOrigin = {0, -StripHeight(w)};
                 ClientToScreen(window, &stripOrigin);
                 MenuOnStripMouse(w, message, static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(lParam))) -
                                                   stripOrigin.x);

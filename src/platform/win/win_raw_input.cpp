@@ -1,9 +1,8 @@
 // Raw mouse input. Once a window registers the mouse (usage page 1, usage 2),
 // every SDL mouse event also yields a WM_INPUT whose handle GetRawInputData reads
-// as a 48-byte packet: relative counts while the pointer is grabbed (relative
-// mode), otherwise the pointer's desktop position as absolute 0..65535
-// coordinates; button transitions (the middle button included) and wheel notches
-// as button flags. Handles live in a ring long enough for any backlog the loop
+// as a 48-byte packet: the pointer's movement as relative counts (grabbed or
+// not), button transitions (the middle button included) and wheel notches as
+// button flags in packets that carry no motion. Handles live in a ring long enough for any backlog the loop
 // can build up; a stale or foreign handle reads as an error, never as memory.
 #include <algorithm>
 #include <array>

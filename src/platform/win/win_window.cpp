@@ -85,7 +85,7 @@ void ClientSize(const WindowObject* w, int* width, int* height) {
     int fullWidth = 0, fullHeight = 0;
     WindowPixelSize(w, &fullWidth, &fullHeight);
     *width = std::max(fullWidth, 0);
-    *height = std::max(fullHeight - kMenuBarHeight, 0);
+    *height = std::max(fullHeight - StripHeight(w), 0);
 }
 
 // The pixels the GDI part and the menu draw into: the window surface when it is
@@ -142,6 +142,7 @@ bool DesktopSessionPresent() {
 
 // SDL picked a driver without a screen although nobody asked for one (headless runs ask).
 bool WindowlessDriverUnasked() {
+    ForwardQuitSignalsToGameThread();
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver) return true;
     const bool windowless = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
@@ -198,6 +199,13 @@ WindowObject* WindowOfSdlId(Uint32 id) {
     for (const auto& w : Windows())
         if (w->sdlId == id) return w.get();
     return nullptr;
+}
+
+bool IsGameXWindow(unsigned long xWindow) {
+    if (xWindow == 0) return false;
+    for (const auto& w : Windows())
+        if (w->xWindow == xWindow) return true;
+    return false;
 }
 
 WindowObject* FirstWindow() { return Windows().empty() ? nullptr : Windows().front().get(); }
@@ -305,6 +313,7 @@ HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR title, DWORD style, int x
         return nullptr;
     }
     w->sdlId = SDL_GetWindowID(w->sdl);
+    w->xWindow = XWindowOf(w->sdl);
     // Sizes are physical pixels: on a scaled output, ask for fewer window units.
     const float scale = PixelScale(w);
     if (std::fabs(scale - 1.0f) > 0.01f) {
@@ -407,7 +416,7 @@ BOOL ClientToScreen(HWND window, POINT* point) {
     SDL_GetWindowPosition(w->sdl, &x, &y);
     const float scale = PixelScale(w);
     point->x += static_cast<LONG>(std::lround(x * scale));
-    point->y += static_cast<LONG>(std::lround(y * scale)) + kMenuBarHeight;
+    point->y += static_cast<LONG>(std::lround(y * scale)) + StripHeight(w);
     return TRUE;
 }
 
@@ -422,9 +431,11 @@ int GetSystemMetrics(int index) {
 }
 
 // Toggles borderless fullscreen on the window's display, as F11 does on the desktop.
+// The flag follows only a change SDL made, so it always tells the real state.
 void ToggleFullscreen(WindowObject* w) {
-    w->fullscreen = !w->fullscreen;
-    SDL_SetWindowFullscreen(w->sdl, w->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const bool wanted = !w->fullscreen;
+    if (SDL_SetWindowFullscreen(w->sdl, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    w->fullscreen = wanted;
     w->invalid = true;
 }
 
@@ -434,11 +445,12 @@ bool LockClientPixels(HWND window, ClientPixels* out) {
     WindowObject* w = LiveWindow(window);
     if (!w || !out || w->minimized) return false;
     SDL_Surface* canvas = Canvas(w);
-    if (!canvas || canvas->h <= kMenuBarHeight || canvas->w <= 0) return false;
+    const int strip = StripHeight(w);
+    if (!canvas || canvas->h <= strip || canvas->w <= 0) return false;
     SDL_assert(canvas->format->BytesPerPixel == 4 && "the canvas is XRGB8888");
-    out->pixels = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(canvas->pixels) + kMenuBarHeight * canvas->pitch);
+    out->pixels = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(canvas->pixels) + strip * canvas->pitch);
     out->width = canvas->w;
-    out->height = canvas->h - kMenuBarHeight;
+    out->height = canvas->h - strip;
     out->stride = canvas->pitch;
     return true;
 }

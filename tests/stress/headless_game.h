@@ -182,6 +182,10 @@ inline void ResetGame(HWND w, unsigned seed = 1) {
                        kCmdCpuLevelFirst + g.cpuLevelIndex, MF_BYCOMMAND);
     StartDuel(g, false);
     g.phase = Title;
+    // The pumps above may have delivered a focus event the record above no longer
+    // shows: tell the window procedure the window is unfocused, so the timer, the
+    // clock and the clip follow the reset record rather than the last run.
+    Send(w, WM_KILLFOCUS);
 }
 
 // Every finding about the activity rules and the cursor after a message, beyond

@@ -134,6 +134,8 @@ void FlushCanvas(Canvas& canvas, const StripCopy* copy) {
         });
         canvas.touched = true;
         canvas.replayed = std::move(canvas.pending);
+        for (const DrawOp& op : canvas.replayed)
+            if (op.gdi) op.gdi->fromOwner.reset();  // copied: the kept frame compares its sources, holds none
         canvas.replayedStrips = strips;
     }
     canvas.pending.clear();

@@ -124,7 +124,8 @@ bool SameStep(const GdiStep* a, const GdiStep* b) {
     if (a == b) return true;
     if (!a || !b) return false;
     return SameRects(a->clip, b->clip) && a->from == b->from && a->fromStride == b->fromStride && a->x0 == b->x0 &&
-           a->y0 == b->y0 && a->fromVersion == b->fromVersion && a->fromOwner == b->fromOwner &&
+           a->y0 == b->y0 && a->fromVersion == b->fromVersion && !a->fromIdentity.owner_before(b->fromIdentity) &&
+           !b->fromIdentity.owner_before(a->fromIdentity) &&
            a->pixel == b->pixel && a->font == b->font && SameGlyphs(a->glyphs, b->glyphs) && a->red == b->red &&
            a->green == b->green && a->blue == b->blue && a->background == b->background &&
            a->backgroundRed == b->backgroundRed && a->backgroundGreen == b->backgroundGreen &&

@@ -93,7 +93,10 @@ struct GdiStep {
     const uint32_t* from = nullptr;
     int fromStride = 0, x0 = 0, y0 = 0;
     uint64_t fromVersion = 0;               // the source's Canvas::version when recorded
-    std::shared_ptr<const void> fromOwner;  // keeps the source pixels alive
+    // Keeps the source pixels alive until the copy is on the pixels (then let go:
+    // two canvases copying each other would otherwise never be freed).
+    mutable std::shared_ptr<const void> fromOwner;
+    std::weak_ptr<const void> fromIdentity;  // which source, for comparing frames; keeps nothing alive
     // Solid: the pixel value.
     uint32_t pixel = 0;
     // Text: the glyphs in device pixels, in `font` (one reference held), drawn

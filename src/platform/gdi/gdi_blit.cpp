@@ -93,6 +93,7 @@ void CopyUnstretched(HDC dest, const std::shared_ptr<Canvas>& to, HDC source, co
     step->x0 = d.x;
     step->y0 = d.y;
     step->fromOwner = from;
+    step->fromIdentity = from;
     step->fromVersion = from->version;
     DrawOp op;
     op.kind = DrawOp::Copy;

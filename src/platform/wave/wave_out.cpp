@@ -125,7 +125,7 @@ SDL_AudioDeviceID OpenSdlDevice() {
 // then opens the SDL device while a voice plays and closes it when none has for
 // the grace. SDL calls are made without holding `control`, so the audio
 // callback can always take it.
-void RunDeviceThread() {
+void RunDevice() {
     WaveLayer& layer = Layer();
     // SDL opens the device with the game's format and converts to the system's.
     const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -165,6 +165,12 @@ void RunDeviceThread() {
         }
         layer.changed.notify_all();
     }
+}
+
+// SDL keeps an error message per thread; a thread SDL did not make must free it itself.
+void RunDeviceThread() {
+    RunDevice();
+    SDL_TLSCleanup();
 }
 
 // The first open starts the audio and waits for it briefly; every later one

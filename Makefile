@@ -3,7 +3,9 @@
 #   make test  installs what the tests need, builds everything and runs the whole suite through CTest,
 #              then runs the fuzz targets for a bounded time (FUZZ_SECONDS each) and the whole suite,
 #              the arena soak and the end-to-end tests again under AddressSanitizer, LeakSanitizer and
-#              UndefinedBehaviorSanitizer (make test SANITIZE=no leaves that last part out)
+#              UndefinedBehaviorSanitizer (make test SANITIZE=no leaves that last part out).
+#              scripts/test-all.sh runs the parts so that compiling and fuzzing overlap the end-to-end
+#              tests, which mostly wait on the game in real time.
 # Its parts on their own: make test-suite, make test-fuzz, make test-sanitize.
 # Every build but the release keeps its asserts. The fuzz and sanitizer builds use the test build's
 # generated pictures and sounds (KZ_ASSET_DIR) instead of generating their own.
@@ -27,7 +29,8 @@ TEST_PACKAGES = googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool open
                 lintian dpkg-dev file sway grim wtype jq wayland-utils
 PACKAGE_PACKAGES = dpkg-dev file
 
-.PHONY: run build test test-suite test-fuzz test-sanitize test-assets deps test-deps bench package fuzz-long
+.PHONY: run build test test-suite test-fuzz test-sanitize test-assets deps test-deps bench package fuzz-long \
+        test-build fuzz-build fuzz-run sanitize-build sanitize-unit sanitize-e2e sanitize-soak
 
 run: build
 	$(RELEASE_DIR)/kesselzorn
@@ -36,11 +39,15 @@ build: deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKZ_BUILD_TESTS=OFF -DKZ_BUILD_TOOLS=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target kesselzorn
 
-test: test-suite test-fuzz $(if $(filter no,$(SANITIZE)),,test-sanitize)
+test: test-deps
+	MAKE="$(MAKE)" JOBS=$(JOBS) SANITIZE=$(SANITIZE) TEST_DIR=$(TEST_DIR) SANITIZE_DIR=$(SANITIZE_DIR) \
+	  SANITIZE_JOBS=$(SANITIZE_JOBS) scripts/test-all.sh
 
-test-suite: test-assets
-	cmake --build $(TEST_DIR) -j $(JOBS)
+test-suite: test-build
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+test-build: test-assets
+	cmake --build $(TEST_DIR) -j $(JOBS)
 
 # The test build's generated pictures and sounds, which the other builds share.
 SHARED_ASSETS = $(abspath $(TEST_DIR))/assets
@@ -50,9 +57,14 @@ test-assets: deps test-deps
 
 # libFuzzer (clang): every fuzz target for FUZZ_SECONDS, $(JOBS) at a time; findings are kept in
 # $(FUZZ_DIR)/findings.
-test-fuzz: test-assets
+test-fuzz: fuzz-build
+	$(MAKE) --no-print-directory fuzz-run
+
+fuzz-build: test-assets
 	cmake --preset fuzz -B $(FUZZ_DIR) -DKZ_ASSET_DIR=$(SHARED_ASSETS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kz_fuzz_wave kz_fuzz_sprite_sheet kz_fuzz_raw_input kz_fuzz_window_proc
+
+fuzz-run:
 	FUZZ_JOBS=$(JOBS) tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(SHARED_ASSETS)
 
 # Hours of fuzzing, outside CI: every target at once at low priority, one core each, from the
@@ -69,10 +81,21 @@ fuzz-long: deps test-deps
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-test-sanitize: test-assets
+test-sanitize: sanitize-build
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(SANITIZE_JOBS)
+	$(MAKE) --no-print-directory sanitize-soak
+
+sanitize-build: test-assets
 	cmake --preset sanitize -B $(SANITIZE_DIR) -DKZ_ASSET_DIR=$(SHARED_ASSETS)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(SANITIZE_JOBS)
+
+sanitize-unit:
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(SANITIZE_JOBS) -LE e2e
+
+sanitize-e2e:
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -L e2e
+
+sanitize-soak:
 	$(SANITIZER_ENV) $(SANITIZE_DIR)/tools/arena/kz_arena --duels 334
 
 bench: deps test-deps

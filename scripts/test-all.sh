@@ -2,7 +2,8 @@
 # make test: the test build's whole suite, bounded fuzzing, and the whole suite
 # again under the sanitizers, arranged to fit a two-core machine. The end-to-end
 # tests (label e2e) mostly wait on a game running in real time, so compiling and
-# fuzzing run beside them at low priority instead of after them:
+# fuzzing run beside them instead of after them, at idle priority (they get only
+# the processor time the tests leave, so the game's timing is not disturbed):
 #   1. the test build, then its unit tests on every core;
 #   2. its end-to-end tests, while the fuzz and sanitizer builds compile;
 #   3. the sanitized unit tests on every core;
@@ -17,11 +18,13 @@ trap 'rm -rf "$logs"' EXIT
 failed=()
 
 step() { echo "==== $* ($(date +%T))"; }
-# beside NAME COMMAND...: runs the command at low priority in the background.
+# beside NAME COMMAND...: runs the command at idle priority in the background.
+idle=(nice -n 19)
+chrt --idle 0 true 2>/dev/null && idle=(chrt --idle 0 nice -n 19)
 beside() {
     local name=$1
     shift
-    (nice -n 10 "$@" >"$logs/$name" 2>&1; echo $? >"$logs/$name.rc") &
+    ("${idle[@]}" "$@" >"$logs/$name" 2>&1; echo $? >"$logs/$name.rc") &
 }
 # collect NAME: waits for it, prints its log, notes a failure.
 collect() {

@@ -421,7 +421,6 @@ bool MakeFallenSheet(int fighter, const std::string& path) {
 
 bool MakeDraggedSheet(const std::string& path) {
     rig::Sheet out = rig::NewSheet(4, 4 * kDragFrames / 4, kCell, kCell);
-    std::vector<bool> floorBelowCell(4 * kDragFrames, false);
     std::vector<rig::Anchor> anchors;
     bool ok = true;
     for (int fighter = 0; fighter < 2; ++fighter) {
@@ -486,7 +485,6 @@ bool MakeDraggedSheet(const std::string& path) {
                     }
                     if (bestOutside <= 0) break;
                 }
-                floorBelowCell[kDragFrames * (2 * fighter + k) + d] = floorInCell > kCell && bestOutside > 0;
                 cairo_surface_t* picture = rig::NewPicture(kCell, kCell);
                 PaintHalfInto(picture, h, &best);
                 rig::FinishFigure(picture, rig::EveningFinish());
@@ -502,11 +500,9 @@ bool MakeDraggedSheet(const std::string& path) {
             FreeHalf(h);
         }
     }
-    // Where the game's floor lies below a cell (the first drag frames) and a
-    // half held at its foot cannot rise clear of it, its sole may be cut.
-    ok = rig::CheckCellBorders(out, [&](int cell) { return floorBelowCell[cell] ? rig::kBottomEdge : 0u; },
-                               path) &&
-         ok;
+    // No half is cut by its cell's edge, not even where the game's floor lies
+    // below the cell.
+    ok = rig::CheckCellBorders(out, nullptr, path) && ok;
     if (!ReviewFolder().empty()) rig::WriteContactSheet(out, anchors, -1, ReviewFolder() + "/dragged_body.png");
     ok = WritePng(out.surface, path) && ok;
     rig::FreeSheet(out);

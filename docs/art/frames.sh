@@ -65,6 +65,9 @@ SCRIPT
 }
 close_head_strike | shoot cleft_fall 8 0.09 440x300+320+300
 { close_head_strike; printf 'run 15.4\n'; } | shoot dragged 6 0.45 560x200+620+420
+# The moment the attendant's pull starts: each half changes from its lying
+# picture to its first drag cell.
+{ close_head_strike; printf 'run 20.75\n'; } | shoot drag_switch 8 0.06 620x150+310+460
 
 # A draw with two beheadings: the heads roll and the ravens
 # come for the eyes (the scene starts 4.5 s into the closing).
@@ -88,4 +91,6 @@ SCRIPT
 
 # The flying creature crossing.
 { duel; printf 'flyerTimer = 2.6\n'; } | shoot flyer 6 0.06 640x260+320+90
+# One wing beat close up, at play size.
+{ duel; printf 'flyerTimer = 2.6\n'; } | shoot flyer_beat 12 0.03 200x90+270+125
 echo "strips in $out"

@@ -30,7 +30,7 @@ constexpr float kCutX = 320;          // the cleft runs down the fighter's centr
 constexpr float kRestFloor = 318.0f;  // lying halves rest with their lowest edge here
 // A dragged half's sampled outline ends this high in its cell: its contour
 // then stays clear of the cell's bottom edge.
-constexpr float kDragFloorLimit = 314.0f;
+constexpr float kDragFloorLimit = 316.0f;
 // How far down its leg the rope may hold a dragged half (pixels).
 constexpr int kMaxRopeSlide = 14;
 constexpr int kFallenFrames = 12;
@@ -247,6 +247,16 @@ int DepthAt(cairo_surface_t* picture, Vec2 p, int cap) {
     return depth;
 }
 
+// Down the kept leg's shin, knee to ankle, in picture pixels: the way a rope
+// tied round the shin slides toward the foot.
+Vec2 ShinDirection(int fighter, int k, const rig::Pose& pose) {
+    const rig::Joints j = rig::SolvePose(LookOf(fighter).body, pose);
+    const bool back = IsBackHalf(fighter, k);
+    Vec2 d = rig::Normalized(back ? j.farAnkle - j.farKnee : j.nearAnkle - j.nearKnee);
+    if (LookOf(fighter).facing < 0) d.x = -d.x;
+    return d;
+}
+
 ClosingPoint DragAnchor(int fighter, int half, int frame) { return kDraggedAnchors[kDragFrames * (2 * fighter + half) + frame]; }
 
 float LowestOf(const Half& h) {
@@ -411,13 +421,15 @@ bool MakeFallenSheet(int fighter, const std::string& path) {
 
 bool MakeDraggedSheet(const std::string& path) {
     rig::Sheet out = rig::NewSheet(4, 4 * kDragFrames / 4, kCell, kCell);
-    std::vector<bool> floorBelowCell(4 * kDragFrames, false);
     std::vector<rig::Anchor> anchors;
     bool ok = true;
     for (int fighter = 0; fighter < 2; ++fighter) {
         for (int k = 0; k < 2; ++k) {
-            Half h = PaintHalf(fighter, k, RestPose(fighter, k));
+            const rig::Pose rest = RestPose(fighter, k);
+            Half h = PaintHalf(fighter, k, rest);
             const Vec2 rope{kFallenRopeEnds[fighter][k].x, kFallenRopeEnds[fighter][k].y};
+            // The rope slides straight down the picture, or else down the shin.
+            const Vec2 slides[2] = {{0, 1}, ShinDirection(fighter, k, rest)};
             // A half reaching farther ahead of its rope end (toward the pull)
             // than behind it swings round to trail it as the rope straightens.
             float left = 1e9f, right = -1e9f;
@@ -451,26 +463,28 @@ bool MakeDraggedSheet(const std::string& path) {
                 // lower down (the half rides up on it), as little as will do.
                 Placement best;
                 float bestOutside = 0;
-                for (int hold = 0; hold <= kMaxRopeSlide; ++hold) {
-                    const Vec2 tie = rope + Vec2{0, static_cast<float>(hold)};
-                    if (hold > 0 && DepthAt(h.leg, tie, 4) < 3) break;
-                    float bestError = 1e9f;
-                    bestOutside = 0;
-                    for (float tilt = -30; tilt <= 30; tilt += 0.5f) {
-                        const Placement p{tie, {anchor.x, anchor.y}, tilt, scaleX};
-                        const Extent e = ExtentOf(h, p);
-                        const float outside = std::max(0.0f, 4 - e.left) + std::max(0.0f, e.right - (kCell - 4)) +
-                                              std::max(0.0f, e.lowest - kDragFloorLimit);
-                        const float error = std::fabs(e.lowest - target) + 4 * outside + 0.08f * std::fabs(tilt);
-                        if (error < bestError) {
-                            bestError = error;
-                            bestOutside = outside;
-                            best = p;
+                for (const Vec2 slide : slides) {
+                    for (int hold = 0; hold <= kMaxRopeSlide; ++hold) {
+                        const Vec2 tie = rope + slide * static_cast<float>(hold);
+                        if (hold > 0 && DepthAt(h.leg, tie, 4) < 3) break;
+                        float bestError = 1e9f;
+                        bestOutside = 0;
+                        for (float tilt = -30; tilt <= 30; tilt += 0.5f) {
+                            const Placement p{tie, {anchor.x, anchor.y}, tilt, scaleX};
+                            const Extent e = ExtentOf(h, p);
+                            const float outside = std::max(0.0f, 4 - e.left) + std::max(0.0f, e.right - (kCell - 4)) +
+                                                  std::max(0.0f, e.lowest - kDragFloorLimit);
+                            const float error = std::fabs(e.lowest - target) + 4 * outside + 0.08f * std::fabs(tilt);
+                            if (error < bestError) {
+                                bestError = error;
+                                bestOutside = outside;
+                                best = p;
+                            }
                         }
+                        if (bestOutside <= 0) break;
                     }
                     if (bestOutside <= 0) break;
                 }
-                floorBelowCell[kDragFrames * (2 * fighter + k) + d] = floorInCell > kCell && bestOutside > 0;
                 cairo_surface_t* picture = rig::NewPicture(kCell, kCell);
                 PaintHalfInto(picture, h, &best);
                 rig::FinishFigure(picture, rig::EveningFinish());
@@ -486,11 +500,9 @@ bool MakeDraggedSheet(const std::string& path) {
             FreeHalf(h);
         }
     }
-    // Where the game's floor lies below a cell (the first drag frames) and a
-    // half held at its foot cannot rise clear of it, its sole may be cut.
-    ok = rig::CheckCellBorders(out, [&](int cell) { return floorBelowCell[cell] ? rig::kBottomEdge : 0u; },
-                               path) &&
-         ok;
+    // No half is cut by its cell's edge, not even where the game's floor lies
+    // below the cell.
+    ok = rig::CheckCellBorders(out, nullptr, path) && ok;
     if (!ReviewFolder().empty()) rig::WriteContactSheet(out, anchors, -1, ReviewFolder() + "/dragged_body.png");
     ok = WritePng(out.surface, path) && ok;
     rig::FreeSheet(out);

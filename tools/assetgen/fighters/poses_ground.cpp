@@ -102,22 +102,34 @@ Action SpinAction(int fighter) {
         p.aux[kCapeFlutter] = 0.8f;
         AimNearArm(fighter, p, {192, 148});
     });
-    // The blade drops behind the shoulder, its point up past the helmet.
-    const Pose load = With(guard, [&](Pose& p) {
+    // The blade is raised upright while the back turns to the viewer, so the
+    // figure's mirroring as it passes the back view leaves it where it was;
+    // then it drops behind the shoulder and sweeps round at neck height.
+    const Pose raise = With(guard, [&](Pose& p) {
         p.yaw = 228;
         p.pelvis = guard.pelvis + Vec2{-2, 4};
         p.spine = -92;
-        p.held = -138;
-        p.aux[kCapeFlutter] = 1;
-        AimNearArm(fighter, p, {182, 98});
-    });
-    const Pose sweep = With(guard, [&](Pose& p) {
-        p.yaw = 282;
-        p.spine = -86;
-        p.held = -200;
+        p.held = -84;
         p.aux[kBladeShorten] = 0.1f;
         p.aux[kCapeFlutter] = 1;
-        AimNearArm(fighter, p, {150, 104});
+        AimNearArm(fighter, p, {166, 102});
+    });
+    const Pose upright = With(guard, [&](Pose& p) {
+        p.yaw = 270;
+        p.pelvis = guard.pelvis + Vec2{-1, 4};
+        p.spine = -91;
+        p.held = -90;
+        p.aux[kBladeShorten] = 0.2f;
+        p.aux[kCapeFlutter] = 1;
+        AimNearArm(fighter, p, {148, 98});
+    });
+    const Pose sweep = With(guard, [&](Pose& p) {
+        p.yaw = 300;
+        p.spine = -86;
+        p.held = -188;
+        p.aux[kBladeShorten] = 0.1f;
+        p.aux[kCapeFlutter] = 1;
+        AimNearArm(fighter, p, {138, 104});
     });
     const Pose strike = With(guard, [&](Pose& p) {
         p.yaw = 360;
@@ -141,8 +153,9 @@ Action SpinAction(int fighter) {
     return KeyedAction({{0.0f, guard, KeyMotion::Stop},
                         {0.25f, pivot},
                         {0.5f, turned},
-                        {0.56f, load},
-                        {0.64f, sweep},
+                        {0.56f, raise},
+                        {0.6f, upright},
+                        {0.645f, sweep},
                         {0.705f, strike},
                         {0.8f, through},
                         {1.0f, back, KeyMotion::Stop}},

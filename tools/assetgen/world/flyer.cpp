@@ -24,6 +24,7 @@ constexpr float kTwoPi = 6.2831853f;
 constexpr float kFlapMid = 12, kFlapSwing = 40, kViewTilt = 32;
 constexpr float kUpstrokeFold = 0.34f;   // how much of the span folds away on the upstroke
 constexpr float kBobHeight = 6;
+constexpr float kBodyPitch = 4;  // degrees either way
 
 // The body in the cell, heading right (+x).
 constexpr rig::Vec2 kShoulder{160, 166};
@@ -44,21 +45,30 @@ const rig::Rgb kBeakColour = rig::RgbBytes(190, 160, 120);
 // The beat is driven from the shoulder: the downstroke is quicker than the
 // recovery, and the outer wing follows the inner with a lag that grows toward
 // the tip, so the wing bends through each stroke and whips at its end.
+// The membrane's trailing edge lags its leading edge, so the wing twists
+// (pressed up on the downstroke, trailing on the upstroke), and the tip
+// sweeps forward on the way down and back on the way up.
 constexpr float kStrokeSkew = 0.07f;    // share of the cycle the downstroke gains
-constexpr float kTipLag = 0.11f;        // cycles the tip trails the shoulder
+constexpr float kTipLag = 0.22f;        // cycles the tip trails the shoulder
+constexpr float kTrailingLag = 0.1f;   // cycles the trailing edge trails the leading edge
+constexpr float kTipSweep = 22;         // how far the tip sweeps forward and back (pixels)
 constexpr float kSpan = 152;            // the tip's distance out along the span
 float Beat(float t) { return t + kStrokeSkew * std::sin(kTwoPi * t); }
-float FlapAngle(float t, float spanShare = 0) { return kFlapMid + kFlapSwing * std::cos(kTwoPi * (Beat(t) - kTipLag * spanShare)); }
+float FlapAngle(float t, float lag = 0) { return kFlapMid + kFlapSwing * std::cos(kTwoPi * (Beat(t) - lag)); }
 float Extension(float t) { return 1.0f - kUpstrokeFold * 0.5f * (1.0f - std::sin(kTwoPi * Beat(t))); }
 // How hard the wing presses down on the air, 0..1 (the membrane billows).
 float Downstroke(float t) { return std::max(0.0f, std::sin(kTwoPi * Beat(t))); }
 
 // A wing point on screen: near wing toward the viewer, far wing away.
-rig::Vec2 Project(WingPoint p, float t, float extension, bool near, rig::Vec2 shoulder) {
+rig::Vec2 Project(WingPoint p, float t, float extension, bool near, rig::Vec2 shoulder, bool trailing) {
+    const float spanShare = std::min(1.0f, p.span / kSpan);
+    const float lag = kTipLag * spanShare + (trailing ? kTrailingLag * spanShare : 0.0f);
     const float span = p.span * extension;
-    const float along = p.along - (1.0f - extension) * p.span * 0.45f;  // folding sweeps the tip back
+    // Folding sweeps the tip back; the stroke carries it forward and back.
+    const float sweep = kTipSweep * spanShare * std::sin(kTwoPi * (Beat(t) - lag));
+    const float along = p.along - (1.0f - extension) * p.span * 0.45f + sweep;
     const float tilt = near ? kViewTilt : -kViewTilt;
-    const float flapDegrees = FlapAngle(t, std::min(1.0f, p.span / kSpan));
+    const float flapDegrees = FlapAngle(t, lag);
     const float up = span * std::sin((flapDegrees + tilt) * 3.14159265f / 180.0f);
     return {shoulder.x + along, shoulder.y - up};
 }
@@ -66,8 +76,8 @@ rig::Vec2 Project(WingPoint p, float t, float extension, bool near, rig::Vec2 sh
 void PaintWing(cairo_t* cr, float t, bool near, rig::Vec2 shoulder, const rig::Light& light) {
     const float extension = Extension(t);
     std::vector<rig::Vec2> leading, trailing;
-    for (const WingPoint& p : kLeadingEdge) leading.push_back(Project(p, t, extension, near, shoulder));
-    for (const WingPoint& p : kTrailingEdge) trailing.push_back(Project(p, t, extension, near, shoulder));
+    for (const WingPoint& p : kLeadingEdge) leading.push_back(Project(p, t, extension, near, shoulder, false));
+    for (const WingPoint& p : kTrailingEdge) trailing.push_back(Project(p, t, extension, near, shoulder, true));
     const float sag = 4.0f + 7.0f * Downstroke(t);
     const rig::Material membrane = rig::MakeMaterial(kMembrane, 0.15f);
     const rig::Material bone = rig::MakeMaterial(kHide, 0.3f);
@@ -116,6 +126,12 @@ cairo_surface_t* PaintFlyer(int frame) {
     const rig::Material hide = rig::MakeMaterial(kHide, 0.3f);
     const rig::Material crest = rig::MakeMaterial(kCrest, 0.35f);
     const rig::Material beak = rig::MakeMaterial(kBeakColour, 0.45f);
+    // The whole body pitches with the beat: nose up as the downstroke ends,
+    // down again through the recovery.
+    const float pitch = kBodyPitch * std::sin(kTwoPi * (beat - 0.1f));
+    cairo_translate(cr, body.x, body.y);
+    cairo_rotate(cr, -pitch * 3.14159265 / 180);
+    cairo_translate(cr, -body.x, -body.y);
 
     PaintWing(cr, t, false, shoulder + rig::Vec2{-4, -2}, light);
 

@@ -301,12 +301,21 @@ try_middle() { strike middle "xdotool click 2"; }
 try_both() { strike both "xdotool mousedown 1 mousedown 3 sleep 0.04 mouseup 1 mouseup 3"; }
 # The wheel parries: while the parry holds, motion does not walk; once it has
 # ended, the same motion walks.
+PARRY_HOLD_MS=650  # one wheel notch holds the parry this long
 try_wheel() {
-    local d
+    local d sent
     settled || return 2
     d=$(away)
-    burst 6 70 "xdotool click 4; $(moves $((d * 20)) 0 6)"
+    # How long the notch and the motion took to send: on a loaded machine starting
+    # the xdotool processes alone can outlast the parry's hold, and the motion then
+    # rightly walks; such a try proves nothing either way.
+    burst 6 70 "start=\$(date +%s%N); xdotool click 4; $(moves $((d * 20)) 0 6); echo \$(((\$(date +%s%N) - start) / 1000000)) >'$E2E_TMP/wheel_ms'"
     fair_try || return 2
+    sent=$(cat "$E2E_TMP/wheel_ms" 2>/dev/null || echo 0)
+    if [ "$sent" -gt $((PARRY_HOLD_MS * 3 / 4)) ]; then
+        e2e_log "disturbed: the notch and the motion took $sent ms to send, near or past the parry's $PARRY_HOLD_MS ms hold"
+        return 2
+    fi
     # Neither a parry nor a walk changes the body's height: something else took
     # the player over (the creature's drop, a blow that did no damage).
     if differs "$(burst_min teal_y)" "$(burst_first teal_y)" 30 || differs "$(burst_max teal_y)" "$(burst_first teal_y)" 30; then

@@ -26,6 +26,8 @@ constexpr Vowel kO = {540, 880, 2400, 3300};     // "o"
 constexpr Vowel kU = {330, 820, 2250, 3300};     // "oo", and the w glide
 constexpr Vowel kEr = {520, 1350, 1750, 3200};   // "r" colouring: low third formant
 constexpr Vowel kSchwa = {520, 1420, 2450, 3300};
+constexpr Vowel kAw = {680, 1060, 2450, 3350};   // "o" as in "on", open and back
+constexpr Vowel kN = {280, 1450, 2500, 3300};    // the murmur of "n" (with the nasal contour)
 }  // namespace vowels
 
 // Who speaks: the size of the vocal tract and the character of the voice.
@@ -57,6 +59,7 @@ struct Utterance {
     dsp::Breakpoints rasp;       // 0..1 velar friction ("gh")
     std::vector<std::pair<double, Vowel>> vowels;  // glides linearly between them
     dsp::Breakpoints trill;      // 0..1: an "r" flapped by the tongue tip
+    dsp::Breakpoints nasal;      // 0..1: the velum open ("n"): the mouth's upper resonances give way to a low murmur
     std::vector<Burst> bursts;
     double vibratoHz = 5.5;
     dsp::Breakpoints vibrato;    // depth, fraction of the pitch

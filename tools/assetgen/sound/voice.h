@@ -2,7 +2,8 @@
 // glottal flow's derivative, pressed or lax with effort) with a living pitch
 // (contour, vibrato, jitter, shimmer, growl), breath and a velar rasp, the
 // tongue's trill and the bursts of stop consonants, shaped by formant
-// resonators that glide between vowels. Rendered four times over the output
+// resonators that glide between vowels (and give way to the nose's murmur in
+// a nasal). Rendered four times over the output
 // rate so the sharp glottal closures do not alias, and brought down to it by
 // libsamplerate's best sinc converter.
 #pragma once

@@ -1,5 +1,5 @@
-// The fighters' voices: war cries at a strike's start, hurt grunts and death
-// cries. The player is a younger, brighter man; the CPU's fighter a bigger,
+// The fighters' voices: the player's challenge that opens a duel, war cries
+// at a strike's start, hurt grunts and death cries. The player is a younger, brighter man; the CPU's fighter a bigger,
 // deeper one with a rough, growling voice. Each utterance is a short script of
 // pitch, strength, breath, effort, rasp and vowel contours.
 #include <initializer_list>
@@ -241,6 +241,32 @@ Utterance CpuDeath(int variant) {
     return u;
 }
 
+// ---- The duel's call --------------------------------------------------------------
+
+// The player opens every duel (his click starts it), so the call is his:
+// "En garde!" called across the hall, the second syllable lifted and held. It is
+// not the CPU's, whose first strike may come half a second in with its own cry.
+Utterance DuelCall() {
+    Utterance u;
+    u.pitch = Line({{0.0, 205}, {0.08, 228}, {0.18, 236}, {0.25, 222}, {0.30, 262}, {0.42, 318}, {0.62, 326},
+                    {0.80, 314}, {0.92, 290}, {1.02, 262}, {1.10, 240}});
+    // "En" (a nasal vowel closing on the n), the g's closure with only a voice
+    // bar, "gaar", the d's closure and its release.
+    u.voicing = Line({{0.0, 0}, {0.012, 1}, {0.13, 0.95}, {0.17, 0.8}, {0.22, 0.7}, {0.235, 0.2}, {0.262, 0.15}, {0.285, 1},
+                      {0.84, 0.95}, {0.93, 0.75}, {0.975, 0.25}, {1.0, 0.15}, {1.02, 0.4}, {1.07, 0}});
+    u.bursts = {{0.268, 1500, 0.55}, {1.005, 3800, 0.45}};
+    u.breath = Line({{0.0, 0.15}, {0.025, 0.05}, {0.9, 0.08}, {1.03, 0.15}, {1.09, 0.3}, {1.18, 0}});
+    u.effort = Line({{0.0, 0.75}, {0.15, 0.8}, {0.3, 0.9}, {0.45, 1}, {0.8, 0.95}, {0.95, 0.7}, {1.05, 0.5}});
+    u.nasal = Line({{0.0, 0.25}, {0.11, 0.35}, {0.16, 0.9}, {0.262, 0.9}, {0.275, 0}});
+    u.rasp = Line({{0.86, 0}, {0.92, 0.3}, {0.97, 0.1}, {1.0, 0}});
+    u.vowels = {{0.01, kAw}, {0.12, kAw}, {0.17, kN}, {0.235, kN}, {0.27, kA}, {0.80, kA},
+                {0.90, kEr}, {0.97, kEr}, {1.01, kSchwa}};
+    u.vibratoHz = 5.6;
+    u.vibrato = Line({{0.45, 0}, {0.6, 0.014}, {0.9, 0.01}});
+    return u;
+}
+
+constexpr uint64_t kDuelCallSeed = 650;
 constexpr uint64_t kWarCrySeed = 700;
 constexpr uint64_t kHurtSeed = 800;
 constexpr uint64_t kDeathSeed = 900;
@@ -250,6 +276,10 @@ uint64_t SeedFor(uint64_t base, Voice voice, int variant) {
 }
 
 }  // namespace
+
+Signal MakeDuelStart(size_t samples) {
+    return Speak(SpeakerOf(Voice::Player, kDuelCallSeed), DuelCall(), samples);
+}
 
 Signal MakeWarCry(size_t samples, Voice voice, int variant) {
     const Utterance u = voice == Voice::Player ? PlayerWarCry(variant) : CpuWarCry(variant);

@@ -28,6 +28,7 @@ constexpr double kGrowlPeriodSwing = 0.07;  // and the periods alternate this mu
 constexpr double kOutputHighPassHz = 75;
 constexpr double kPresenceHz = 1800;
 constexpr double kPresenceDb = 9;
+constexpr double kNasalMurmurHz = 400;  // what passes the nose; the mouth, closed, radiates little above it
 constexpr double kTrillHz = 26;        // taps of the tongue tip in a rolled "r"
 constexpr double kBurstSeconds = 0.025;
 // The glottal pulse's shape parameter Rd: low is pressed and bright (a shout),
@@ -127,6 +128,8 @@ Signal Speak(const Speaker& speaker, const Utterance& u, size_t samples) {
     dsp::Biquad raspBands[2];
     dsp::OnePole aspirationHp;
     dsp::Biquad burstBand;
+    dsp::Biquad nose;
+    nose.LowPass(kNasalMurmurHz * speaker.formantScale, 0.7, kInnerRate);
     for (int b = 0; b < 2; ++b) raspBands[b].BandPass(kRaspCentresHz[b] * speaker.formantScale, kRaspQ, kInnerRate);
 
     std::vector<float> rendered(inner, 0.0f);
@@ -163,6 +166,11 @@ Signal Speak(const Speaker& speaker, const Utterance& u, size_t samples) {
         for (int f = 0; f < kMovingFormants; ++f)
             x = formants[f].Run(x, centres[f], kBandwidths[f] * speaker.bandwidthScale, kInnerRate);
         for (int f = kMovingFormants; f < kMovingFormants + kFixedFormants; ++f) x = formants[f].Step(x);
+
+        if (!u.nasal.points.empty()) {
+            const double nasal = std::clamp(u.nasal.At(t), 0.0, 1.0);
+            x += nasal * (nose.Run(x) - x);
+        }
 
         const double raspAmount = u.rasp.At(t);
         if (raspAmount > 0) {

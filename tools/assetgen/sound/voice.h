@@ -2,7 +2,8 @@
 // glottal flow's derivative, pressed or lax with effort) with a living pitch
 // (contour, vibrato, jitter, shimmer, growl), breath and a velar rasp, the
 // tongue's trill and the bursts of stop consonants, shaped by formant
-// resonators that glide between vowels. Rendered four times over the output
+// resonators that glide between vowels (and give way to the nose's murmur in
+// a nasal). Rendered four times over the output
 // rate so the sharp glottal closures do not alias, and brought down to it by
 // libsamplerate's best sinc converter.
 #pragma once
@@ -26,6 +27,8 @@ constexpr Vowel kO = {540, 880, 2400, 3300};     // "o"
 constexpr Vowel kU = {330, 820, 2250, 3300};     // "oo", and the w glide
 constexpr Vowel kEr = {520, 1350, 1750, 3200};   // "r" colouring: low third formant
 constexpr Vowel kSchwa = {520, 1420, 2450, 3300};
+constexpr Vowel kAw = {680, 1060, 2450, 3350};   // "o" as in "on", open and back
+constexpr Vowel kN = {280, 1450, 2500, 3300};    // the murmur of "n" (with the nasal contour)
 }  // namespace vowels
 
 // Who speaks: the size of the vocal tract and the character of the voice.
@@ -57,6 +60,7 @@ struct Utterance {
     dsp::Breakpoints rasp;       // 0..1 velar friction ("gh")
     std::vector<std::pair<double, Vowel>> vowels;  // glides linearly between them
     dsp::Breakpoints trill;      // 0..1: an "r" flapped by the tongue tip
+    dsp::Breakpoints nasal;      // 0..1: the velum open ("n"): the mouth's upper resonances give way to a low murmur
     std::vector<Burst> bursts;
     double vibratoHz = 5.5;
     dsp::Breakpoints vibrato;    // depth, fraction of the pitch

@@ -228,6 +228,7 @@ std::shared_ptr<const CellLevel> Mirrored(const CellLevel& from) {
 
 // The most recently used cell (at the front) always stays: it is about to be drawn.
 void Evict(Cache& c) {
+    c.stats.peakBytes = std::max(c.stats.peakBytes, c.bytes);
     while (c.bytes > c.budget && c.recent.size() > 1) {
         const auto found = c.cells.find(c.recent.back());
         c.bytes -= found->second.bytes;
@@ -408,10 +409,13 @@ void WriteStatsAtExit() {
         if (std::getenv("KZ_CELL_STATS")) std::atexit([] {
             const CellPreparationStats s = CellStats();
             if (FILE* f = std::fopen(std::getenv("KZ_CELL_STATS"), "w")) {
-                std::fprintf(f, "first_sight %llu max_ms %.3f total_ms %.3f substitutes %llu prepared %llu\n",
+                std::fprintf(f,
+                             "first_sight %llu max_ms %.3f total_ms %.3f substitutes %llu prepared %llu "
+                             "cache_mib %.1f peak_mib %.1f\n",
                              static_cast<unsigned long long>(s.firstSight), s.firstSightMaxMs, s.firstSightTotalMs,
                              static_cast<unsigned long long>(s.substitutes),
-                             static_cast<unsigned long long>(s.prepared));
+                             static_cast<unsigned long long>(s.prepared), CellCacheBytes() / 1048576.0,
+                             s.peakBytes / 1048576.0);
                 std::fclose(f);
             }
         });

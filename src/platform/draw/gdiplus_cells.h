@@ -54,6 +54,7 @@ struct CellPreparationStats {
     double firstSightTotalMs = 0;
     uint64_t substitutes = 0;      // draws that got a bigger or unmirrored level instead
     uint64_t prepared = 0;         // levels and copies prepared on the preparation threads
+    size_t peakBytes = 0;          // the most the cache held (for a moment over budget)
 };
 CellPreparationStats CellStats();
 

@@ -64,7 +64,10 @@ TEST(GdiplusCells, TrimmedLevelsSampleAsTheWholeCell) {
         double scale = 1;
         for (int level = 0; level < 5; ++level, scale /= 2) {
             if (level > 0) whole = HalvedWhole(whole, w, h, &w, &h);
-            const auto kept = CellLevelFor(image, cx, cy, kCellW, kCellH, scale * 0.9, true, false);
+            // Asked for, prepared on the preparation threads, then drawn.
+            CellLevelFor(image, cx, cy, kCellW, kCellH, scale * 0.9, true, false);
+            WaitForCellPreparation();
+            const auto kept = CellLevelFor(image, cx, cy, kCellW, kCellH, scale * 0.9, true, false).level;
             ASSERT_NE(kept, nullptr);
             // Every pixel of the whole level, looked up through the kept level's
             // mapping and clamped to its edge as the drawing's padding does.

@@ -16,6 +16,7 @@
 #include "platform/gdi.h"
 #include "platform/gdiplus.h"
 #include "platform/res.h"
+#include "platform/draw/gdiplus_cells.h"
 #include "platform/draw/strip_workers.h"
 #include "shared/resource_ids.h"
 
@@ -295,30 +296,40 @@ BENCHMARK(LayerFrame)
     ->ArgsProduct({{1280, 1920, 3840}, {1, 2, 4}})
     ->Unit(benchmark::kMillisecond);
 
-// Sprite cells alone, 20 a frame at 1920 by 1080: enlarged 1.5 times as the
-// fighters are, mirrored or not, and shrunk to 0.375 as the flames are.
+// Sprite cells alone, 20 a frame at 1920 by 1080 (or 3840 by 2160, every size
+// doubled): enlarged 1.5 times as the fighters are, mirrored or not, and shrunk
+// to 0.375 as the flames are; drawn onto the pixels (a stretched read of one
+// pixel flushes the frame), half a pixel apart from one frame to the next so
+// that no strip is kept from the frame before. Measured once the cells are prepared.
 void LayerSpriteCells(benchmark::State& state) {
     const bool mirrored = state.range(0) != 0;
-    const float scale = static_cast<float>(state.range(1)) / 1000;
+    const float size = static_cast<float>(state.range(2)) / 1920;
+    const float scale = static_cast<float>(state.range(1)) / 1000 * size;
     const int threads = WorkerThreads();
     SetWorkerThreads(1);
     const Images& images = TheImages();
-    Buffer buffer(1920, 1080);
-    for (auto _ : state) {
+    Buffer buffer(static_cast<int>(state.range(2)), static_cast<int>(state.range(2)) * 9 / 16), probe(1, 1);
+    int frames = 0;
+    auto frame = [&] {
+        const float shift = (frames++ % 2) * 0.5f;
         GpGraphics* g = nullptr;
         GdipCreateFromHDC(buffer.dc, &g);
         GdipSetInterpolationMode(g, InterpolationModeHighQualityBicubic);
         GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
         for (int i = 0; i < 20; ++i)
-            Cell(g, images.strike, 40.0f + i * 90, 100.0f + i * 20, 295 * scale, 289 * scale, 295 * (i % 8),
-                 289 * (i % 3), 295, 289, mirrored);
+            Cell(g, images.strike, (40.0f + i * 90) * size + shift, (100.0f + i * 20) * size + shift, 295 * scale,
+                 289 * scale, 295 * (i % 8), 289 * (i % 3), 295, 289, mirrored);
         GdipDeleteGraphics(g);
-    }
+        StretchBlt(probe.dc, 0, 0, 1, 1, buffer.dc, 0, 0, 2, 2, SRCCOPY);
+    };
+    frame();
+    WaitForCellPreparation();
+    for (auto _ : state) frame();
     SetWorkerThreads(threads);
 }
 BENCHMARK(LayerSpriteCells)
-    ->ArgNames({"mirrored", "scale_permille"})
-    ->ArgsProduct({{0, 1}, {1500, 375}})
+    ->ArgNames({"mirrored", "scale_permille", "width"})
+    ->ArgsProduct({{0, 1}, {1500, 375}, {1920, 3840}})
     ->Unit(benchmark::kMillisecond);
 
 // What presenting costs on the layer's side: the back buffer copied into a

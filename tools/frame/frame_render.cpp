@@ -8,6 +8,7 @@
 #include "app/asset_loading.h"
 #include "app/back_buffer.h"
 #include "app/win_main.h"
+#include "platform/draw/gdiplus_cells.h"
 #include "platform/gdi.h"
 #include "platform/gdiplus.h"
 #include "platform/res.h"
@@ -26,6 +27,7 @@ bool g_gdiplusStarted = false;
 }  // namespace
 
 bool OpenFrameRenderer(GameState& g, std::string* error) {
+    SetCellPreparationInline(true);  // every frame drawn from the levels it asks for, run after run
     if (!g_gdiplusStarted) {
         const GdiplusStartupInput startup;
         if (GdiplusStartup(&g_gdiplusToken, &startup, nullptr) != Ok) {

@@ -1,7 +1,11 @@
 #include "platform/draw/gdiplus_cells.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <list>
 #include <map>
 #include <mutex>
@@ -9,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/draw/cell_preparation.h"
 #include "platform/draw/tiled_pixels.h"
 
 namespace {
@@ -20,6 +25,11 @@ constexpr int kMaxLevels = 8;
 // Enough for every cell of several busy frames at 4K (cells keep only their
 // visible box); a cell that falls out is rebuilt in well under a millisecond.
 constexpr size_t kDefaultBudget = size_t{64} << 20;
+// When a cell is first drawn, this many cells after it in its sheet (reading
+// order, cells of its size) are prepared ahead: animations step through them.
+constexpr int kCellsAhead = 8;
+// Ahead-of-use requests beyond this many waiting are not taken (asked ones always are).
+constexpr size_t kMaxWaiting = 256;
 
 struct CellKey {
     uint64_t image;
@@ -38,11 +48,24 @@ struct LevelPlace {
     int left = 0, top = 0;              // the kept box inside it
 };
 
+// What a cell should have: its levels down to `level`, and that level's mirrored copy.
+struct Wish {
+    CellKey cell;
+    int level;
+    bool mirrored;
+    bool operator<(const Wish& o) const {
+        return std::tie(cell, level, mirrored) < std::tie(o.cell, o.level, o.mirrored);
+    }
+};
+
 struct CellEntry {
+    // Built in order (each level halves the one before), so `levels` has no gaps;
+    // room for kMaxLevels is reserved up front, so adding one cannot throw.
     std::vector<std::shared_ptr<const CellLevel>> levels;
     std::vector<LevelPlace> places;                          // one per level
-    std::vector<std::shared_ptr<const CellLevel>> mirrored;  // as levels, flipped; null until asked for
+    std::vector<std::shared_ptr<const CellLevel>> mirrored;  // as levels, flipped; null until prepared
     size_t bytes = 0;
+    bool drawn = false;  // asked for by a draw (not only prepared ahead)
     std::list<CellKey>::iterator recent;
 };
 
@@ -52,6 +75,17 @@ struct Cache {
     std::list<CellKey> recent;  // most recently used first
     size_t bytes = 0;
     size_t budget = kDefaultBudget;
+    // Wishes queued for the preparation threads, with the image each reads.
+    struct Waiting {
+        const ImagePixels* image;
+        bool urgent;  // queued ahead of the wishes for later
+    };
+    std::map<Wish, Waiting> waiting;
+    // Images a preparation thread may be reading now (a disposed image waits for them).
+    std::map<uint64_t, int> reading;
+    std::condition_variable readingDone;
+    bool inlineOnly = false;  // asked for, or no preparation thread could start
+    CellPreparationStats stats;
 };
 
 // Never destroyed: an image released during static destruction still finds it.
@@ -194,6 +228,7 @@ std::shared_ptr<const CellLevel> Mirrored(const CellLevel& from) {
 
 // The most recently used cell (at the front) always stays: it is about to be drawn.
 void Evict(Cache& c) {
+    c.stats.peakBytes = std::max(c.stats.peakBytes, c.bytes);
     while (c.bytes > c.budget && c.recent.size() > 1) {
         const auto found = c.cells.find(c.recent.back());
         c.bytes -= found->second.bytes;
@@ -201,74 +236,253 @@ void Evict(Cache& c) {
         c.recent.pop_back();
     }
 }
-}  // namespace
 
-std::shared_ptr<const CellLevel> CellLevelFor(const ImagePixels& image, int x, int y, int width, int height,
-                                              double scale, bool allowSmaller, bool mirrored) try {
-    const CellKey key{image.id, x, y, width, height};
-    Cache& c = TheCache();
-    std::lock_guard<std::mutex> held(c.lock);
-    auto found = c.cells.find(key);
-    if (found == c.cells.end()) {
-        LevelPlace place;
-        std::shared_ptr<const CellLevel> full = FullSize(image, key, &place);
-        if (!full) return nullptr;
-        CellEntry entry;
-        // Room for every level up front: adding one later cannot fail half-way.
-        entry.levels.reserve(kMaxLevels);
-        entry.places.reserve(kMaxLevels);
-        entry.mirrored.reserve(kMaxLevels);
-        entry.bytes = LevelBytes(*full);
-        entry.levels.push_back(std::move(full));
-        entry.places.push_back(place);
-        found = c.cells.emplace(key, std::move(entry)).first;
-        try {
-            c.recent.push_front(key);
-        } catch (const std::bad_alloc&) {
-            c.cells.erase(found);
-            return nullptr;
-        }
-        found->second.recent = c.recent.begin();
-        c.bytes += found->second.bytes;
-    } else {
-        c.recent.splice(c.recent.begin(), c.recent, found->second.recent);
+CellEntry* Find(Cache& c, const CellKey& key) {
+    const auto found = c.cells.find(key);
+    return found == c.cells.end() ? nullptr : &found->second;
+}
+
+void Touch(Cache& c, CellEntry& entry) { c.recent.splice(c.recent.begin(), c.recent, entry.recent); }
+
+// The following build outside the lock (held on entry and on return) and
+// store what they built unless the cell went meanwhile; false when the cell
+// is not there (out of memory, or dropped).
+
+bool EnsureFullSize(Cache& c, std::unique_lock<std::mutex>& held, const ImagePixels& image, const CellKey& key) {
+    if (Find(c, key)) return true;
+    held.unlock();
+    LevelPlace place;
+    std::shared_ptr<const CellLevel> full = FullSize(image, key, &place);
+    held.lock();
+    if (Find(c, key)) return true;  // prepared meanwhile on another thread
+    if (!full) return false;
+    CellEntry entry;
+    entry.levels.reserve(kMaxLevels);
+    entry.places.reserve(kMaxLevels);
+    entry.mirrored.reserve(kMaxLevels);
+    entry.bytes = LevelBytes(*full);
+    entry.levels.push_back(std::move(full));
+    entry.places.push_back(place);
+    const auto added = c.cells.emplace(key, std::move(entry)).first;
+    try {
+        c.recent.push_front(key);
+    } catch (const std::bad_alloc&) {
+        c.cells.erase(added);
+        return false;
     }
-    CellEntry& entry = found->second;
-    size_t want = 0;
-    for (double s = scale; allowSmaller && s < kShrinkLimit && want + 1 < kMaxLevels; s *= 2) {
-        if (want + 1 == entry.levels.size()) {
-            const LevelPlace& smallest = entry.places.back();
-            if (smallest.cellWidth <= 1 || smallest.cellHeight <= 1) break;
-            LevelPlace place;
-            std::shared_ptr<const CellLevel> next = Halved(*entry.levels.back(), smallest, key, &place);
-            if (!next) break;  // out of memory: the bigger level still draws
-            entry.bytes += LevelBytes(*next);
-            c.bytes += LevelBytes(*next);
-            entry.levels.push_back(std::move(next));
-            entry.places.push_back(place);
-        }
+    added->second.recent = c.recent.begin();
+    c.bytes += added->second.bytes;
+    Evict(c);
+    return Find(c, key) != nullptr;
+}
+
+// Halves the smallest level until `want` exists or the cell is a pixel wide.
+bool EnsureLevel(Cache& c, std::unique_lock<std::mutex>& held, const CellKey& key, int want) {
+    for (;;) {
+        CellEntry* entry = Find(c, key);
+        if (!entry) return false;
+        const size_t have = entry->levels.size();
+        const LevelPlace smallest = entry->places.back();
+        if (static_cast<int>(have) > want || smallest.cellWidth <= 1 || smallest.cellHeight <= 1) return true;
+        const std::shared_ptr<const CellLevel> from = entry->levels.back();
+        held.unlock();
+        LevelPlace place;
+        std::shared_ptr<const CellLevel> next = Halved(*from, smallest, key, &place);
+        held.lock();
+        entry = Find(c, key);
+        if (!entry) return false;
+        if (!next) return true;  // out of memory: the bigger level still draws
+        if (entry->levels.size() != have) continue;  // another thread added it
+        entry->bytes += LevelBytes(*next);
+        c.bytes += LevelBytes(*next);
+        entry->levels.push_back(std::move(next));
+        entry->places.push_back(place);
+        ++c.stats.prepared;
+        Evict(c);
+    }
+}
+
+bool EnsureMirrored(Cache& c, std::unique_lock<std::mutex>& held, const CellKey& key, int level) {
+    CellEntry* entry = Find(c, key);
+    if (!entry) return false;
+    level = std::min(level, static_cast<int>(entry->levels.size()) - 1);
+    if (entry->mirrored.size() > static_cast<size_t>(level) && entry->mirrored[level]) return true;
+    const std::shared_ptr<const CellLevel> from = entry->levels[level];
+    held.unlock();
+    std::shared_ptr<const CellLevel> flipped = Mirrored(*from);
+    held.lock();
+    entry = Find(c, key);
+    if (!entry) return false;
+    if (!flipped) return true;
+    entry->mirrored.resize(entry->levels.size());
+    if (entry->mirrored[level]) return true;
+    entry->bytes += LevelBytes(*flipped);
+    c.bytes += LevelBytes(*flipped);
+    entry->mirrored[level] = std::move(flipped);
+    ++c.stats.prepared;
+    Evict(c);
+    return true;
+}
+
+void Fulfil(Cache& c, std::unique_lock<std::mutex>& held, const ImagePixels& image, const Wish& wish) {
+    if (!EnsureFullSize(c, held, image, wish.cell)) return;
+    if (!EnsureLevel(c, held, wish.cell, wish.level)) return;
+    if (wish.mirrored) EnsureMirrored(c, held, wish.cell, wish.level);
+}
+
+// The level a cell drawn at `scale` is drawn from: halved while the scale is
+// below the limit, down to a cell a pixel wide.
+int WantedLevel(const CellKey& key, double scale, bool allowSmaller) {
+    int want = 0, w = key.width, h = key.height;
+    for (double s = scale; allowSmaller && s < kShrinkLimit && want + 1 < kMaxLevels && w > 1 && h > 1; s *= 2) {
+        w = (w + 1) / 2;
+        h = (h + 1) / 2;
         ++want;
     }
-    std::shared_ptr<const CellLevel> level = entry.levels[want];
-    if (mirrored) {
-        entry.mirrored.resize(entry.levels.size());
-        if (!entry.mirrored[want]) {
-            entry.mirrored[want] = Mirrored(*level);
-            if (!entry.mirrored[want]) return nullptr;
-            entry.bytes += LevelBytes(*level);
-            c.bytes += LevelBytes(*level);
-        }
-        level = entry.mirrored[want];
+    return want;
+}
+
+// Runs on a preparation thread.
+void PrepareWish(const Wish& wish) {
+    Cache& c = TheCache();
+    std::unique_lock<std::mutex> held(c.lock);
+    const auto found = c.waiting.find(wish);
+    if (found == c.waiting.end()) return;  // its image was disposed
+    const ImagePixels* image = found->second.image;
+    c.waiting.erase(found);
+    const uint64_t id = wish.cell.image;
+    ++c.reading[id];
+    try {
+        Fulfil(c, held, *image, wish);
+    } catch (const std::bad_alloc&) {
+        // Whatever was stored stays; the draw keeps the level it has.
     }
-    Evict(c);
-    return level;
+    if (--c.reading[id] == 0) {
+        c.reading.erase(id);
+        c.readingDone.notify_all();
+    }
+}
+
+// Under the lock. Ahead-of-use wishes wait behind asked ones and are dropped
+// when too many wait; one asked for while waiting for later is queued again in
+// front (whichever runs first fulfils it, the other finds nothing to do).
+void Ask(Cache& c, const ImagePixels& image, const Wish& wish, bool urgent) {
+    const auto found = c.waiting.find(wish);
+    if (found != c.waiting.end() && (found->second.urgent || !urgent)) return;
+    if (found == c.waiting.end() && !urgent && c.waiting.size() >= kMaxWaiting) return;
+    c.waiting[wish] = {&image, urgent};
+    bool queued = false, noThread = false;
+    try {
+        queued = QueuePreparation([wish] { PrepareWish(wish); }, urgent);
+        noThread = !queued;
+    } catch (const std::bad_alloc&) {
+    }
+    if (!queued) c.waiting.erase(wish);
+    if (noThread) c.inlineOnly = true;  // from now on prepared when asked for, on the asking thread
+}
+
+// The cells after `key` in reading order on the grid of cells its size that it sits on.
+void AskAhead(Cache& c, const ImagePixels& image, const CellKey& key, int level, bool mirrored) {
+    const int left = key.x % key.width, top = key.y % key.height;
+    const int columns = (image.width - left) / key.width, rows = (image.height - top) / key.height;
+    if (columns <= 0 || rows <= 0) return;
+    const int index = (key.y - top) / key.height * columns + (key.x - left) / key.width;
+    for (int next = index + 1; next <= index + kCellsAhead && next < columns * rows; ++next) {
+        const CellKey cell{key.image, left + next % columns * key.width, top + next / columns * key.height,
+                           key.width, key.height};
+        const CellEntry* entry = Find(c, cell);
+        if (entry && static_cast<int>(entry->levels.size()) > level &&
+            (!mirrored || (entry->mirrored.size() > static_cast<size_t>(level) && entry->mirrored[level])))
+            continue;
+        Ask(c, image, {cell, level, mirrored}, false);
+    }
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// KZ_CELL_STATS=<file>: how the preparation kept up, written when the program ends.
+void WriteStatsAtExit() {
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        if (std::getenv("KZ_CELL_STATS")) std::atexit([] {
+            const CellPreparationStats s = CellStats();
+            if (FILE* f = std::fopen(std::getenv("KZ_CELL_STATS"), "w")) {
+                std::fprintf(f,
+                             "first_sight %llu max_ms %.3f total_ms %.3f substitutes %llu prepared %llu "
+                             "cache_mib %.1f peak_mib %.1f\n",
+                             static_cast<unsigned long long>(s.firstSight), s.firstSightMaxMs, s.firstSightTotalMs,
+                             static_cast<unsigned long long>(s.substitutes),
+                             static_cast<unsigned long long>(s.prepared), CellCacheBytes() / 1048576.0,
+                             s.peakBytes / 1048576.0);
+                std::fclose(f);
+            }
+        });
+    });
+}
+}  // namespace
+
+CellChoice CellLevelFor(const ImagePixels& image, int x, int y, int width, int height, double scale,
+                        bool allowSmaller, bool mirrored) try {
+    WriteStatsAtExit();
+    const CellKey key{image.id, x, y, width, height};
+    const Wish wish{key, WantedLevel(key, scale, allowSmaller), mirrored};
+    Cache& c = TheCache();
+    std::unique_lock<std::mutex> held(c.lock);
+    if (c.inlineOnly) {
+        Fulfil(c, held, image, wish);
+    } else if (!Find(c, key)) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!EnsureFullSize(c, held, image, key)) return {};
+        const double ms = MillisecondsSince(start);
+        ++c.stats.firstSight;
+        c.stats.firstSightMaxMs = std::max(c.stats.firstSightMaxMs, ms);
+        c.stats.firstSightTotalMs += ms;
+    }
+    CellEntry* entry = Find(c, key);
+    if (!entry) return {};
+    Touch(c, *entry);
+    const int last = static_cast<int>(entry->levels.size()) - 1;
+    const int have = std::min(wish.level, last);
+    CellChoice choice{entry->levels[have], false};
+    if (mirrored && entry->mirrored.size() > static_cast<size_t>(have) && entry->mirrored[have])
+        choice = {entry->mirrored[have], true};
+    // A level as small as the cell goes counts as the one wished for.
+    const bool levelReady = have == wish.level || entry->places[last].cellWidth <= 1 || entry->places[last].cellHeight <= 1;
+    if (!levelReady || mirrored != choice.mirrored) {
+        ++c.stats.substitutes;
+        Ask(c, image, wish, true);
+    }
+    if (!entry->drawn) {
+        entry->drawn = true;
+        if (!c.inlineOnly) AskAhead(c, image, key, wish.level, mirrored);
+    }
+    return choice;
 } catch (const std::bad_alloc&) {
-    return nullptr;  // the cache is as it was, or holds a level more
+    return {};  // the cache is as it was, or holds a level more
+}
+
+void SetCellPreparationInline(bool inlineOnly) {
+    Cache& c = TheCache();
+    std::lock_guard<std::mutex> held(c.lock);
+    c.inlineOnly = inlineOnly;
+}
+
+void WaitForCellPreparation() { WaitForPreparationIdle(); }
+
+CellPreparationStats CellStats() {
+    Cache& c = TheCache();
+    std::lock_guard<std::mutex> held(c.lock);
+    return c.stats;
 }
 
 void ForgetImageCells(uint64_t imageId) {
     Cache& c = TheCache();
-    std::lock_guard<std::mutex> held(c.lock);
+    std::unique_lock<std::mutex> held(c.lock);
+    for (auto it = c.waiting.begin(); it != c.waiting.end();)
+        it = it->first.cell.image == imageId ? c.waiting.erase(it) : std::next(it);
+    c.readingDone.wait(held, [&] { return c.reading.count(imageId) == 0; });
     auto it = c.cells.lower_bound({imageId, INT_MIN, INT_MIN, INT_MIN, INT_MIN});
     while (it != c.cells.end() && it->first.image == imageId) {
         c.bytes -= it->second.bytes;

@@ -108,8 +108,6 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dx, RE
     const double x1 = std::min<double>(static_cast<double>(sx) + sw, pixels.width);
     const double y1 = std::min<double>(static_cast<double>(sy) + sh, pixels.height);
     if (x1 <= x0 || y1 <= y0) return Ok;
-    const double destX = dx + (x0 - sx) * kx, destY = dy + (y0 - sy) * ky;
-    const double destW = (x1 - x0) * kx, destH = (y1 - y0) * ky;
 
     DrawOp op;
     op.kind = DrawOp::Image;
@@ -121,17 +119,28 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dx, RE
     const int cellX = static_cast<int>(std::floor(x0)), cellY = static_cast<int>(std::floor(y0));
     const int cellW = static_cast<int>(std::ceil(x1)) - cellX, cellH = static_cast<int>(std::ceil(y1)) - cellY;
     // Drawn right to left on the device (mirrored by the transform or by a
-    // negative width, not both): take the cell's mirrored copy.
+    // negative width, not both): ask for the cell's mirrored copy.
     const bool upright = op.device.xy == 0 && op.device.yx == 0;
-    const bool mirrored = upright && (op.device.xx < 0) != (kx < 0);
-    op.image = CellLevelFor(pixels, cellX, cellY, cellW, cellH, scale, !nearest, mirrored);
-    if (!op.image) return OutOfMemory;
+    const bool wantMirrored = upright && (op.device.xx < 0) != (kx < 0);
+    const CellChoice choice = CellLevelFor(pixels, cellX, cellY, cellW, cellH, scale, !nearest, wantMirrored);
+    if (!choice.level) return OutOfMemory;
+    op.image = choice.level;
+    const CellLevel& level = *op.image;
+
+    // Outside the level's kept box every sample is transparent: only the part
+    // of the destination over the box is drawn.
+    const double keptX1 = level.originX + (level.width - 2 * level.gutter) / level.scaleX;
+    const double keptY1 = level.originY + (level.height - 2 * level.gutter) / level.scaleY;
+    const double drawnX0 = std::max(x0, level.originX), drawnX1 = std::min(x1, keptX1);
+    const double drawnY0 = std::max(y0, level.originY), drawnY1 = std::min(y1, keptY1);
+    if (drawnX1 <= drawnX0 || drawnY1 <= drawnY0) return Ok;
+    const double destX = dx + (drawnX0 - sx) * kx, destY = dy + (drawnY0 - sy) * ky;
+    const double destW = (drawnX1 - drawnX0) * kx, destH = (drawnY1 - drawnY0) * ky;
 
     // World units to level pixels: through the source pixel the point shows.
-    const CellLevel& level = *op.image;
-    const double levelX = (x0 - destX / kx - level.originX) * level.scaleX + level.gutter;
-    const double levelY = (y0 - destY / ky - level.originY) * level.scaleY + level.gutter;
-    if (mirrored)  // x in the flipped copy is width - x
+    const double levelX = (drawnX0 - destX / kx - level.originX) * level.scaleX + level.gutter;
+    const double levelY = (drawnY0 - destY / ky - level.originY) * level.scaleY + level.gutter;
+    if (choice.mirrored)  // x in the flipped copy is width - x
         cairo_matrix_init(&op.imageMatrix, -level.scaleX / kx, 0, 0, level.scaleY / ky, level.width - levelX, levelY);
     else
         cairo_matrix_init(&op.imageMatrix, level.scaleX / kx, 0, 0, level.scaleY / ky, levelX, levelY);

@@ -1,0 +1,151 @@
+#include "platform/gdiplus/gdiplus_image_tiles.h"
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <new>
+#include <thread>
+
+#include "platform/codec/gdiplus_png.h"
+#include "platform/gdiplus/gdiplus_objects.h"
+#include "platform/gdiplus/gdiplus_stream.h"
+
+namespace {
+// Two threads decode the whole game in well under a second; more would only
+// hold more inflate buffers at once.
+constexpr unsigned kMaxBackgroundThreads = 2;
+// Background decoding yields to the game thread and the drawing threads.
+constexpr int kBackgroundNice = 10;
+
+struct Queue {
+    std::mutex lock;
+    std::condition_variable idle;  // `running` fell to 0
+    std::deque<std::weak_ptr<TileSource>> waiting;
+    unsigned running = 0;
+    bool started = false;  // the first image was drawn from: background threads may run
+    bool stopping = false;  // the process is ending
+};
+
+// Never destroyed: background threads may still be finishing an image while
+// static objects go away; StopBackground waits for them at exit instead.
+Queue& TheQueue() {
+    static Queue* queue = new Queue;
+    return *queue;
+}
+
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Decodes a source whose state this thread has just set to Decoding.
+void Decode(TileSource& source) {
+    std::shared_ptr<TiledPixels> tiles(new (std::nothrow) TiledPixels);
+    GpStatus status = OutOfMemory;
+    if (tiles) status = DecodePng(source.stream->data, source.stream->size, tiles.get());
+    ReleaseStreamPages(source.stream);
+    std::lock_guard<std::mutex> held(source.lock);
+    if (status == Ok) {
+        source.tiles = std::move(tiles);
+        source.state = TileSource::State::Ready;
+    } else {
+        source.state = TileSource::State::Queued;  // checked already: only memory ran out; the next draw tries again
+    }
+    source.settled.notify_all();
+}
+
+// Takes the source for this thread when nobody has; false when it is taken or done.
+bool Claim(TileSource& source) {
+    std::lock_guard<std::mutex> held(source.lock);
+    if (source.state != TileSource::State::Queued) return false;
+    source.state = TileSource::State::Decoding;
+    return true;
+}
+
+void Work() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBackgroundNice);  // only advice
+    Queue& q = TheQueue();
+    std::unique_lock<std::mutex> held(q.lock);
+    while (!q.stopping && !q.waiting.empty()) {
+        std::shared_ptr<TileSource> source = q.waiting.front().lock();
+        q.waiting.pop_front();
+        if (!source) continue;  // the image is gone already
+        held.unlock();
+        if (Claim(*source)) Decode(*source);
+        source.reset();
+        held.lock();
+    }
+    if (--q.running == 0) q.idle.notify_all();
+}
+
+void StopBackground() {
+    Queue& q = TheQueue();
+    std::unique_lock<std::mutex> held(q.lock);
+    q.stopping = true;
+    q.idle.wait(held, [&] { return q.running == 0; });
+}
+
+// With the queue locked: threads for the queue, up to the limit.
+void StartThreads(Queue& q) {
+    if (!q.started || q.stopping) return;
+    const unsigned wanted = std::min<size_t>(std::min(UsableCores(), kMaxBackgroundThreads), q.waiting.size());
+    static const bool stopAtExit = std::atexit(StopBackground) == 0;
+    if (!stopAtExit) return;  // without a way to wait for them at exit, decode on demand only
+    while (q.running < wanted) {
+        try {
+            std::thread(Work).detach();
+        } catch (const std::exception&) {
+            return;  // no thread to be had: images are decoded when first drawn
+        }
+        ++q.running;
+    }
+}
+}  // namespace
+
+TileSource::TileSource(IStream* from) : stream(from) { ++stream->references; }
+
+TileSource::~TileSource() { IStreamRelease(stream); }
+
+void RetireTileSource(TileSource& source) {
+    std::unique_lock<std::mutex> held(source.lock);
+    source.settled.wait(held, [&] { return source.state != TileSource::State::Decoding; });
+    source.state = TileSource::State::Retired;
+    source.tiles.reset();
+    IStreamRelease(source.stream);
+    source.stream = nullptr;
+}
+
+void DecodeInBackground(const std::shared_ptr<TileSource>& source) {
+    Queue& q = TheQueue();
+    std::lock_guard<std::mutex> held(q.lock);
+    try {
+        q.waiting.push_back(source);
+    } catch (const std::bad_alloc&) {
+        return;  // decoded when first drawn
+    }
+    StartThreads(q);
+}
+
+std::shared_ptr<const TiledPixels> ReadyTiles(const ImagePixels& image) {
+    if (!image.source) return std::shared_ptr<const TiledPixels>(std::shared_ptr<void>(), &image);
+    {
+        Queue& q = TheQueue();
+        std::lock_guard<std::mutex> held(q.lock);
+        if (!q.started) {
+            q.started = true;
+            StartThreads(q);
+        }
+    }
+    TileSource& source = *image.source;
+    if (Claim(source)) Decode(source);  // not begun: this thread goes first
+    std::unique_lock<std::mutex> held(source.lock);
+    source.settled.wait(held, [&] { return source.state != TileSource::State::Decoding; });
+    return source.state == TileSource::State::Ready ? source.tiles : nullptr;
+}

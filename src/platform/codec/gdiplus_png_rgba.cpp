@@ -162,6 +162,12 @@ uint8_t* Scratch(size_t bytes) {
     return static_cast<uint8_t*>(scratch.memory);
 }
 
+void FreeScratch() {
+    ScratchBuffer& scratch = ThreadScratch();
+    std::free(scratch.memory);
+    scratch = {};
+}
+
 void TrimScratch() {
     ScratchBuffer& scratch = ThreadScratch();
     if (scratch.size <= kBigScratch) return;
@@ -226,6 +232,8 @@ bool DecodeRgbaPngDirect(const uint8_t* bytes, size_t size, uint32_t maxSide, Ti
     return WithFilteredRows(bytes, size, maxSide, false, &layout,
                             [&](uint8_t* buffer) { return TilesFromFiltered(layout, buffer, out); });
 }
+
+void FreeDecodeScratch() { FreeScratch(); }
 
 bool CheckRgbaPngDirect(const uint8_t* bytes, size_t size, uint32_t maxSide, bool keepScratch, int* width,
                         int* height) {

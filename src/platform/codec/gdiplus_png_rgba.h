@@ -23,3 +23,7 @@ bool DecodeRgbaPngDirect(const uint8_t* bytes, size_t size, uint32_t maxSide, Ti
 // (for threads that check many images and then end, which frees it).
 bool CheckRgbaPngDirect(const uint8_t* bytes, size_t size, uint32_t maxSide, bool keepScratch, int* width,
                         int* height);
+
+// Gives back this thread's inflate buffer now, whatever its size (for threads
+// that decode now and then: their buffer would otherwise stay until they end).
+void FreeDecodeScratch();

@@ -1,5 +1,6 @@
 #include "platform/gdiplus/gdiplus_image_tiles.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "platform/codec/gdiplus_png.h"
+#include "platform/codec/gdiplus_png_rgba.h"
 #include "platform/gdiplus/gdiplus_objects.h"
 #include "platform/gdiplus/gdiplus_stream.h"
 
@@ -51,6 +53,7 @@ void Decode(TileSource& source) {
     GpStatus status = OutOfMemory;
     if (tiles) status = DecodePng(source.stream->data, source.stream->size, tiles.get());
     ReleaseStreamPages(source.stream);
+    FreeDecodeScratch();  // decoding here is occasional: no buffer waits for the next time
     std::lock_guard<std::mutex> held(source.lock);
     if (status == Ok) {
         source.tiles = std::move(tiles);
@@ -82,7 +85,11 @@ void Work() {
         source.reset();
         held.lock();
     }
-    if (--q.running == 0) q.idle.notify_all();
+    const bool last = --q.running == 0;
+    const bool allDone = last && q.waiting.empty() && !q.stopping;
+    if (last) q.idle.notify_all();
+    held.unlock();
+    if (allDone) malloc_trim(0);  // every image decoded: what the decoding freed goes back to the system
 }
 
 void StopBackground() {

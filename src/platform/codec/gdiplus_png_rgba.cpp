@@ -175,9 +175,10 @@ void TrimScratch() {
     scratch = {};
 }
 
+// Never destroyed: a background decoder may still use it while the process ends.
 std::mutex& BigScratchLock() {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* lock = new std::mutex;
+    return *lock;
 }
 
 // Inflates the image data into this thread's scratch buffer: the filtered

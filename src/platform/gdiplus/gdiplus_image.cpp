@@ -15,7 +15,6 @@ uint64_t NextImageId() {
 
 // Frees the pixels and forgets the image's cells once nothing draws from it any more.
 void ReleasePixels(ImagePixels* pixels) {
-    if (pixels->source) RetireTileSource(*pixels->source);
     ForgetImageCells(pixels->id);
     delete pixels;
 }

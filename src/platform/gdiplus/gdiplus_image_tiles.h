@@ -12,15 +12,16 @@
 #include "platform/gdiplus.h"
 
 struct TileSource {
-    enum class State { Queued, Decoding, Ready, Retired };
+    // Being decoded by a background thread, or by a thread that draws (others wait for that one).
+    enum class State { Queued, Background, Foreground, Ready };
     explicit TileSource(IStream* stream);  // takes a reference to the stream
-    ~TileSource();                         // and gives it back unless retired
+    ~TileSource();                         // and gives it back
     TileSource(const TileSource&) = delete;
     TileSource& operator=(const TileSource&) = delete;
 
-    IStream* stream;  // the checked PNG; read without the lock only while Decoding
+    IStream* const stream;  // the checked PNG
     std::mutex lock;
-    std::condition_variable settled;  // the state left Decoding
+    std::condition_variable settled;  // the state left Foreground
     State state = State::Queued;
     std::shared_ptr<const TiledPixels> tiles;  // once Ready
 };
@@ -28,9 +29,10 @@ struct TileSource {
 // Queues the source's decoding behind the ones queued before it. Background
 // threads (a few, at a lower priority than the game's own) take the queue in
 // order once the first image has been drawn from: until then the start-up's
-// checking has the processors to itself.
+// checking has the processors to itself. A thread decoding a source holds it
+// (and so its stream) until it is done, even when the image has gone meanwhile.
 void DecodeInBackground(const std::shared_ptr<TileSource>& source);
 
-// The image is gone: waits for a decoding under way to end, then gives the
-// stream back at once (a background thread may hold the source a moment longer).
-void RetireTileSource(TileSource& source);
+// Decodes everything queued and returns once no background thread is busy (for
+// measuring the heap after start-up without the decoding still growing it).
+void FinishBackgroundDecoding();

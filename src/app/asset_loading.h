@@ -1,5 +1,6 @@
-// Loading the images: all 50 PNG resources decoded at window creation, each
-// checked against the exact pixel size the drawing code expects.
+// Loading the images: all 50 PNG resources checked in full at window creation
+// (their pixels are decoded behind the title), each against the exact pixel
+// size the drawing code expects.
 #pragma once
 
 #include "app/game_state.h"

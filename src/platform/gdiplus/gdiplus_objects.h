@@ -14,9 +14,11 @@
 // is checked in full at once but decoded later, on a background thread or when
 // first drawn (gdiplus_image_tiles.cpp): read its tiles through ReadyTiles. An
 // image whose tiles were filled in place (the inherited fields) is ready as it is.
+struct TileSource;
+
 struct ImagePixels : TiledPixels {
     uint64_t id = 0;  // its key in the cell cache (gdiplus_cells.h)
-    std::shared_ptr<struct TileSource> source;  // where the tiles come from; null when filled in place
+    std::shared_ptr<TileSource> source;  // where the tiles come from; null when filled in place
 };
 
 // The tiles of `image`, decoded first if they are not yet (waiting for this image

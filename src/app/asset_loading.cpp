@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <exception>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/res.h"
+#include "platform/win.h"
 #include "shared/image_tables.h"
 
 namespace {
@@ -22,11 +24,11 @@ struct ImageLoad {
     int resourceId;
     int width, height;
     IStream* stream = nullptr;  // made from the resource bytes
-    GpBitmap* image = nullptr;  // decoded on a worker thread
+    GpBitmap* image = nullptr;  // checked on a worker thread
     GpStatus status = GenericError;
 };
 
-// Steps 1 to 3 of loading a sheet: the resource bytes copied into a memory stream.
+// A memory stream over the resource's bytes; null when the resource is missing or empty.
 IStream* StreamForResource(HINSTANCE instance, int resourceId) {
     HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(resourceId), RT_RCDATA());
     if (!found) return nullptr;
@@ -36,7 +38,7 @@ IStream* StreamForResource(HINSTANCE instance, int resourceId) {
     return SHCreateMemStream(static_cast<const BYTE*>(bytes), size);
 }
 
-// Steps 4 to 7: the decoded image replaces the slot's, then its size is checked.
+// The decoded image (and its stream) replace the slot's; true when it decoded and has the expected size.
 bool PlaceImage(SpriteSheet& slot, IStream* stream, GpBitmap* image, GpStatus status, int width, int height) {
     if (slot.image) GdipDisposeImage(slot.image);
     if (slot.stream) IStreamRelease(slot.stream);
@@ -127,36 +129,43 @@ bool Fits(const ImageLoad& load) {
     return static_cast<int>(w) == load.width && static_cast<int>(h) == load.height;
 }
 
-// The images decoded on worker threads in their fixed order. Resources are
-// looked up one after another as threads become free; once an image fails,
-// nothing after it is looked up (only images already being decoded finish).
-void DecodeInOrder(HINSTANCE instance, std::vector<ImageLoad>& order, size_t* lookedUp) {
+// The images checked on worker threads in their fixed order. Resources are
+// looked up one after another as threads become free, never more than one a
+// thread ahead of the oldest image still being checked; once an image fails,
+// or the session asks the program to end, nothing after it is looked up (only
+// images already being checked finish).
+void CheckInOrder(HINSTANCE instance, std::vector<ImageLoad>& order, std::vector<char>& done, size_t* lookedUp) {
+    const int asked = g_decodeThreads.load();
+    const unsigned threads = asked > 0 ? static_cast<unsigned>(asked) : std::min(UsableCores(), kMaxDecodeThreads);
     std::mutex lock;
-    size_t next = 0;
+    std::condition_variable finished;
+    size_t next = 0, oldest = 0;  // the next to look up, the first not yet checked
     bool stop = false;
     auto work = [&] {
         for (;;) {
             size_t i;
             {
-                std::lock_guard<std::mutex> held(lock);
-                if (stop || next == order.size()) return;
+                std::unique_lock<std::mutex> held(lock);
+                finished.wait(held, [&] { return stop || next < oldest + threads; });
+                if (stop || next == order.size() || QuitRequestPending()) return;
                 i = next++;
                 order[i].stream = StreamForResource(instance, order[i].resourceId);
                 if (!order[i].stream) {
                     stop = true;
+                    finished.notify_all();
                     return;
                 }
             }
             ImageLoad& load = order[i];
             load.status = GdipCreateBitmapFromStream(load.stream, &load.image);
-            if (!Fits(load)) {
-                std::lock_guard<std::mutex> held(lock);
-                stop = true;
-            }
+            const bool fits = Fits(load);
+            std::lock_guard<std::mutex> held(lock);
+            if (!fits) stop = true;
+            done[i] = 1;
+            while (oldest < order.size() && done[oldest]) ++oldest;
+            finished.notify_all();
         }
     };
-    const int asked = g_decodeThreads.load();
-    const unsigned threads = asked > 0 ? static_cast<unsigned>(asked) : std::min(UsableCores(), kMaxDecodeThreads);
     std::vector<std::thread> workers;
     try {
         workers.reserve(threads);
@@ -174,18 +183,21 @@ void DecodeInOrder(HINSTANCE instance, std::vector<ImageLoad>& order, size_t* lo
 void SetImageDecodeThreads(int threads) { g_decodeThreads = std::max(0, threads); }
 
 // Behaves as loading the images one by one in their fixed order and stopping at
-// the first failure, but decodes them on several cores: the game carries about
-// 120 megapixels of PNG and the title should show at once.
+// the first failure, but checks them on several cores: the game carries about
+// 120 megapixels of PNG and the title should show at once. The pixels are
+// decoded later, in this order, behind the title (GdipCreateBitmapFromStream).
 bool LoadAllImages(GameState& g) {
     std::vector<ImageLoad> order;
+    std::vector<char> checked;  // per image, set once its check has ended
     try {
         order = LoadOrder(g);
+        checked.assign(order.size(), 0);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "kesselzorn: out of memory while loading the images\n");
         return false;
     }
     size_t lookedUp = 0;
-    DecodeInOrder(g.instance, order, &lookedUp);
+    CheckInOrder(g.instance, order, checked, &lookedUp);
 
     for (size_t i = 0; i < lookedUp; ++i) {
         ImageLoad& load = order[i];

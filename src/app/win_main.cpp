@@ -88,6 +88,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
             frameTimes.EndMessage(msg.message == WM_PAINT);
         }
         exitCode = got == 0 ? static_cast<int>(msg.wParam) : 1;
+    } else if (QuitRequestPending()) {
+        exitCode = 0;  // asked to end while starting: as when asked on the title
     } else {
         std::fprintf(stderr, "kesselzorn: %s\n", PlatformStartupError());
     }

@@ -162,6 +162,11 @@ LRESULT DispatchMessageW(const MSG* msg);
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
+// Whether the session has asked the program to end (SIGTERM or SIGINT) since the
+// window layer started. Only looks: removes nothing and pumps no events, so the
+// request still arrives as WM_CLOSE later. For long work that runs before the
+// message loop (loading at window creation) to stop early.
+bool QuitRequestPending();
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- Timers, painting requests -------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,10 +21,14 @@
 // Every resource look-up of this test program is counted: the linker sends
 // FindResourceW here (tests/CMakeLists.txt wraps its mangled name).
 std::atomic<int> g_lookUps{0};
+std::atomic<int> g_dataLookUps{0};        // of RT_RCDATA resources (the images, then the sounds)
+std::atomic<int> g_terminateAtLookUp{0};  // the data look-up at which the process gets a SIGTERM, if any
 HRSRC RealFindResource(HMODULE module, LPCWSTR name, LPCWSTR type) asm("__real__Z13FindResourceWP12ModuleObjectPKwS2_");
 HRSRC CountingFindResource(HMODULE module, LPCWSTR name, LPCWSTR type) asm("__wrap__Z13FindResourceWP12ModuleObjectPKwS2_");
 HRSRC CountingFindResource(HMODULE module, LPCWSTR name, LPCWSTR type) {
     ++g_lookUps;
+    if (type == RT_RCDATA() && ++g_dataLookUps == g_terminateAtLookUp)
+        std::raise(SIGTERM);  // as if sent from outside, on a loading thread
     return RealFindResource(module, name, type);
 }
 
@@ -127,6 +132,26 @@ TEST(AssetLoadingDeathTest, ADamagedImageEndsTheProgramWithExitCode1) {
             std::exit(WinMain(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOWDEFAULT));
         },
         testing::ExitedWithCode(1), "image resource " + std::to_string(kResDrop) + " is damaged");
+}
+
+// SIGTERM while the images load: loading stops at the next image (no look-up
+// beyond those already under way) and the program ends as it does when asked
+// to on the title, with exit code 0 and no complaint.
+TEST(AssetLoadingDeathTest, ASigtermWhileLoadingEndsTheStartPromptly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int kTerminateAt = 3;
+    EXPECT_EXIT(
+        {
+            PlatformUseHeadless();
+            SetImageDecodeThreads(2);
+            g_terminateAtLookUp = kTerminateAt;
+            testing::internal::CaptureStderr();
+            const int code = WinMain(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOWDEFAULT);
+            const std::string said = testing::internal::GetCapturedStderr();
+            std::fprintf(stderr, "exit code %d after %d look-ups; said: %s\n", code, g_dataLookUps.load(), said.c_str());
+            std::exit(code == 0 && g_dataLookUps <= kTerminateAt + 2 && said.empty() ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AssetLoadingTest, LoadSpriteSheetChecksBothDimensions) {

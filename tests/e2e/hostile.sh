@@ -6,7 +6,8 @@
 # - another client destroys the game's window: the game ends at once with a
 #   message and exit code 1;
 # - SIGTERM on the title, with the menu open, with a message box open, in a
-#   duel, paused and minimised: the game ends promptly with exit code 0;
+#   duel, paused and minimised: the game ends promptly with exit code 0; and
+#   during start-up, while the images load: it ends within a second, silently;
 # - started with its standard error closed (descriptor 2 free for the display's
 #   socket), it still writes its trace safely (nowhere) and ends with 0;
 # - F11 fullscreen hides the menu strip; F10 shows the menu over the picture.
@@ -104,6 +105,21 @@ for state in title menu box duel paused minimised; do
     kill -TERM "$E2E_PID"
     expect_prompt_exit 0 3 "SIGTERM $state"
 done
+
+# ---- SIGTERM during start-up ---------------------------------------------------------------------
+# 0.1 s after the start the images are still loading (or the signal handlers are
+# not even set up, when the default action ends the process): either way it ends at once.
+start
+sleep 0.1
+kill -TERM "$E2E_PID"
+from=$(now)
+e2e_wait_for "! kill -0 $E2E_PID" 1 || e2e_fail "SIGTERM during start-up: still running after 1s"
+wait "$E2E_PID"
+code=$?
+E2E_PID=""
+[ "$code" -eq 0 ] || [ "$code" -eq 143 ] || e2e_fail "SIGTERM during start-up: exit code $code, expected 0 (or 143 before the handlers)"
+! grep -q "kesselzorn:" "$E2E_TMP/stderr" || e2e_fail "SIGTERM during start-up: $(grep kesselzorn: "$E2E_TMP/stderr" | head -n 2)"
+e2e_log "SIGTERM during start-up: exit $code after $(seconds_since "$from")s"
 
 # ---- Closed standard streams ----------------------------------------------------------------------
 env KZ_TRACE_DIALOGS=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$exe" >/dev/null 2>&- &

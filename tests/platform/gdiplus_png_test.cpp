@@ -12,6 +12,7 @@
 #include "gdi_test_support.h"
 #include "platform/codec/gdiplus_png_rgba.h"
 #include "platform/draw/tiled_pixels.h"
+#include "platform/gdiplus/gdiplus_objects.h"
 
 namespace {
 
@@ -199,6 +200,31 @@ TEST(GdiplusPng, DecodesOnSeveralThreadsAtOnce) {
         GdipDisposeImage(images[i]);
     }
     EXPECT_EQ(IStreamRelease(stream), 0u);
+}
+
+// An image is checked when made and decoded when first needed: threads asking
+// for its tiles at once all get the same tiles, with the image's pixels.
+TEST(GdiplusPng, TilesAreDecodedOnceWhenFirstNeededByAnyThread) {
+    constexpr int kWidth = 70, kHeight = 40;  // ragged edge tiles
+    std::vector<uint32_t> picture(kWidth * kHeight, 0);
+    for (int y = 5; y < 30; ++y)
+        for (int x = 20; x < 66; ++x) picture[y * kWidth + x] = 0xFF000000u | static_cast<uint32_t>(x * 3 + y);
+    const std::vector<BYTE> png = EncodePng(picture, kWidth, kHeight);
+    IStream* stream = SHCreateMemStream(png.data(), static_cast<UINT>(png.size()));
+    GpBitmap* image = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromStream(stream, &image), Ok);
+    constexpr int kThreads = 4;
+    std::shared_ptr<const TiledPixels> got[kThreads];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) threads.emplace_back([&, i] { got[i] = ReadyTiles(*image->pixels); });
+    for (std::thread& t : threads) t.join();
+    ASSERT_NE(got[0], nullptr);
+    for (const auto& tiles : got) EXPECT_EQ(tiles, got[0]) << "one set of tiles, whichever thread decoded first";
+    std::vector<uint32_t> copied(kWidth * kHeight, 1);
+    CopyPixels(*got[0], PixelBox{0, 0, kWidth, kHeight}, copied.data(), kWidth);
+    EXPECT_EQ(copied, picture);
+    GdipDisposeImage(image);
+    IStreamRelease(stream);
 }
 
 // 8-bit RGBA written with one row filter (or libpng's own choice per row), the

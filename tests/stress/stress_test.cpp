@@ -52,6 +52,7 @@ protected:
         if (cw != kWidth || ch != kHeight) ResizeClient(w, kWidth, kHeight);
         ResetGame(w, 5);
         Check("the reset");
+        PlatformFinishImageDecoding();  // the heap figures below must not see images still decoding
     }
     void TearDown() override {
         ReleaseButtons();

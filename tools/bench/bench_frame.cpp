@@ -276,8 +276,10 @@ double ResidentMiB() {
     return static_cast<double>(kib) / 1024.0;
 }
 
-// Start-up: the backdrop and all 50 images decoded and size-checked, as window
-// creation does, then released again.
+// Start-up: the backdrop loaded and every image checked in full (checksums, the
+// complete inflate) and size-checked, as window creation does, then released
+// again. Their pixels are decoded later (behind the title, or when first drawn):
+// not part of this figure.
 void BM_StartUp(benchmark::State& state) {
     SetWorkerThreads(static_cast<int>(state.range(0)));
     SetImageDecodeThreads(static_cast<int>(state.range(0)));

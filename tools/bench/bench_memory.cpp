@@ -1,5 +1,6 @@
 // The whole program's footprint: resident memory after start-up (the game's
-// window created, every image decoded and checked, the title painted) and
+// window created, every image checked, the title painted, the other images
+// decoding behind it on background threads: a figure that depends on how far they got) and
 // while the busiest Result scene is painted at 1920x1080; and CPU use of the
 // real message loop on the real clock for three seconds while inactive (a duel
 // paused: there must be no timer and no steps) and while playing (a duel at 60

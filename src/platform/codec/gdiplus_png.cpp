@@ -136,3 +136,17 @@ GpStatus DecodePng(const uint8_t* bytes, size_t size, TiledPixels* out) {
     png_destroy_read_struct(&png, &info, nullptr);
     return status;
 }
+
+GpStatus CheckPng(const uint8_t* bytes, size_t size, PngChecked* out) {
+    if (!bytes || size < kSignatureSize || png_sig_cmp(bytes, 0, kSignatureSize) != 0) return UnknownImageFormat;
+    if (CheckRgbaPngDirect(bytes, size, kMaxSide, true, &out->width, &out->height)) {
+        out->decoded = false;
+        return Ok;
+    }
+    const GpStatus status = DecodePng(bytes, size, &out->tiles);
+    if (status != Ok) return status;
+    out->width = out->tiles.width;
+    out->height = out->tiles.height;
+    out->decoded = true;
+    return Ok;
+}

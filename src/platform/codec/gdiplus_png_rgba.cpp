@@ -162,6 +162,12 @@ uint8_t* Scratch(size_t bytes) {
     return static_cast<uint8_t*>(scratch.memory);
 }
 
+void FreeScratch() {
+    ScratchBuffer& scratch = ThreadScratch();
+    std::free(scratch.memory);
+    scratch = {};
+}
+
 void TrimScratch() {
     ScratchBuffer& scratch = ThreadScratch();
     if (scratch.size <= kBigScratch) return;
@@ -169,49 +175,82 @@ void TrimScratch() {
     scratch = {};
 }
 
+// Never destroyed: a background decoder may still use it while the process ends.
 std::mutex& BigScratchLock() {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* lock = new std::mutex;
+    return *lock;
 }
 
-bool DecodeLaidOut(const Layout& layout, TiledPixels* out);
+// Inflates the image data into this thread's scratch buffer: the filtered
+// scanlines, one filter byte and the row's pixels each. Checks the zlib stream
+// to its end (its Adler-32 checksum included), that it holds exactly the
+// image's rows and that every row names a known filter; null otherwise.
+uint8_t* InflateChecked(const Layout& layout) {
+    const size_t rowBytes = size_t{layout.width} * kBytesPerPixel;
+    const size_t filteredBytes = (rowBytes + 1) * layout.height;
+    uint8_t* buffer = Scratch(filteredBytes);
+    if (!buffer) return nullptr;
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    if (!inflater) return nullptr;
+    const libdeflate_result inflated =
+        libdeflate_zlib_decompress(inflater, layout.stream, layout.streamSize, buffer, filteredBytes, nullptr);
+    libdeflate_free_decompressor(inflater);
+    if (inflated != LIBDEFLATE_SUCCESS) return nullptr;
+    for (size_t y = 0; y < layout.height; ++y)
+        if (buffer[y * (rowBytes + 1)] > FilterPaeth) return nullptr;
+    return buffer;
+}
+
+bool TilesFromFiltered(const Layout& layout, uint8_t* buffer, TiledPixels* out);
+
+// Reads the layout and inflates the image data under the scratch rules, then
+// hands the filtered rows to `use` (when given); false for anything the quick
+// way does not take.
+// A big buffer kept (`keepScratch`) serves the next image without faulting in
+// fresh pages: the kernel zeroing them cost as much as the inflating when each
+// big image had a buffer of its own.
+template <typename Use>
+bool WithFilteredRows(const uint8_t* bytes, size_t size, uint32_t maxSide, bool keepScratch, Layout* layout,
+                      Use use) {
+    try {
+        if (!bytes || !ReadLayout(bytes, size, maxSide, layout)) return false;
+    } catch (const std::bad_alloc&) {
+        return false;  // joining split image data: libpng then tries with less memory
+    }
+    const size_t filteredBytes = (size_t{layout->width} * kBytesPerPixel + 1) * layout->height;
+    std::unique_lock<std::mutex> bigOne(BigScratchLock(), std::defer_lock);
+    if (filteredBytes > kBigScratch && !keepScratch) bigOne.lock();
+    uint8_t* buffer = InflateChecked(*layout);
+    const bool done = buffer && use(buffer);
+    if (!keepScratch) TrimScratch();
+    return done;
+}
 
 }  // namespace
 
 bool DecodeRgbaPngDirect(const uint8_t* bytes, size_t size, uint32_t maxSide, TiledPixels* out) {
     Layout layout;
-    try {
-        if (!bytes || !ReadLayout(bytes, size, maxSide, &layout)) return false;
-    } catch (const std::bad_alloc&) {
-        return false;  // joining split image data: libpng then tries with less memory
-    }
-    const size_t filteredBytes = (size_t{layout.width} * kBytesPerPixel + 1) * layout.height;
-    std::unique_lock<std::mutex> bigOne(BigScratchLock(), std::defer_lock);
-    if (filteredBytes > kBigScratch) bigOne.lock();
-    const bool decoded = DecodeLaidOut(layout, out);
-    TrimScratch();
-    return decoded;
+    return WithFilteredRows(bytes, size, maxSide, false, &layout,
+                            [&](uint8_t* buffer) { return TilesFromFiltered(layout, buffer, out); });
+}
+
+void FreeDecodeScratch() { FreeScratch(); }
+
+bool CheckRgbaPngDirect(const uint8_t* bytes, size_t size, uint32_t maxSide, bool keepScratch, int* width,
+                        int* height) {
+    Layout layout;
+    if (!WithFilteredRows(bytes, size, maxSide, keepScratch, &layout, [](uint8_t*) { return true; })) return false;
+    *width = static_cast<int>(layout.width);
+    *height = static_cast<int>(layout.height);
+    return true;
 }
 
 namespace {
-bool DecodeLaidOut(const Layout& layout, TiledPixels* out) {
+// Each row is unfiltered into a small row buffer and written back as pixels at
+// its final place in `buffer`, which never reaches the rows still to be read.
+// Only the visible tiles are kept.
+bool TilesFromFiltered(const Layout& layout, uint8_t* buffer, TiledPixels* out) {
     const size_t rowBytes = size_t{layout.width} * kBytesPerPixel;
-    const size_t filteredBytes = (rowBytes + 1) * layout.height;
-
-    // The filtered scanlines are inflated into this thread's scratch buffer (one
-    // byte per row larger than the pixels); each row is then unfiltered into a
-    // small row buffer and written back as pixels at its final place, which
-    // never reaches the rows still to be read. Only the visible tiles are kept.
-    uint8_t* buffer = Scratch(filteredBytes);
-    if (!buffer) return false;
-    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
-    if (!inflater) return false;
-    // Checks the zlib stream to its end, its Adler-32 checksum included.
-    const libdeflate_result inflated =
-        libdeflate_zlib_decompress(inflater, layout.stream, layout.streamSize, buffer, filteredBytes, nullptr);
-    libdeflate_free_decompressor(inflater);
-    if (inflated != LIBDEFLATE_SUCCESS) return false;
-
     std::vector<uint8_t> rows;
     try {
         rows.assign(2 * rowBytes, 0);

@@ -136,7 +136,9 @@ void SetOrigin(CellLevel& level, const CellKey& k, const LevelPlace& place) {
 // The cell at full size, cut down to its visible pixels and one transparent pixel around them.
 std::shared_ptr<const CellLevel> FullSize(const ImagePixels& image, const CellKey& k, LevelPlace* place) {
     const PixelBox cell{k.x, k.y, k.x + k.width, k.y + k.height};
-    PixelBox kept = VisibleBounds(image, cell);
+    const std::shared_ptr<const TiledPixels> tiles = ReadyTiles(image);
+    if (!tiles) return nullptr;
+    PixelBox kept = VisibleBounds(*tiles, cell);
     if (kept.Empty()) {
         kept = {k.x, k.y, k.x + 1, k.y + 1};  // one transparent pixel draws the same nothing
     } else {
@@ -145,7 +147,7 @@ std::shared_ptr<const CellLevel> FullSize(const ImagePixels& image, const CellKe
     }
     std::shared_ptr<CellLevel> level = NewLevel(kept.x1 - kept.x0, kept.y1 - kept.y0);
     if (!level) return nullptr;
-    CopyPixels(image, kept, level->pixels.get() + static_cast<size_t>(kGutter) * level->width + kGutter,
+    CopyPixels(*tiles, kept, level->pixels.get() + static_cast<size_t>(kGutter) * level->width + kGutter,
                static_cast<size_t>(level->width));
     FillGutter(*level);
     *place = {k.width, k.height, kept.x0 - k.x, kept.y0 - k.y};

@@ -1,5 +1,6 @@
 #include "platform/draw/pixel_memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdlib>
@@ -8,6 +9,16 @@
 namespace {
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t kHugeFrom = 2 * kHugePage;  // smaller buffers gain nothing
+
+// glibc raises its threshold for giving a block a mapping of its own each time
+// such a block is freed (up to 32 MiB); from then on the big buffers (inflate
+// scratch, tiles, bitmaps) come from the heap, where a freed one stays resident
+// for as long as anything above it lives. With fixed thresholds every buffer of
+// 2 MiB or more is a mapping of its own, returned to the system when freed, and
+// the heap's free top is given back beyond 4 MiB.
+constexpr int kOwnMappingFrom = 2 << 20;
+constexpr int kTrimBeyond = 4 << 20;
+const bool g_fixedThresholds = mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom) && mallopt(M_TRIM_THRESHOLD, kTrimBeyond);
 }  // namespace
 
 void* AllocatePixels(size_t bytes, bool zeroed) {

@@ -4,6 +4,7 @@
 
 #include "platform/draw/gdiplus_cells.h"
 #include "platform/codec/gdiplus_png.h"
+#include "platform/gdiplus/gdiplus_image_tiles.h"
 #include "platform/gdiplus/gdiplus_stream.h"
 
 namespace {
@@ -19,20 +20,33 @@ void ReleasePixels(ImagePixels* pixels) {
 }
 }  // namespace
 
-// Decodes and checks the whole PNG at once and keeps its visible tiles; the
-// image keeps no reference to the stream or to its compressed bytes. May run on
-// several threads at once.
+// Checks the whole PNG at once (every checksum, the complete inflate) and
+// queues the decoding of its visible tiles (gdiplus_image_tiles.h); the image
+// holds a reference to the stream until then. May run on several threads at once.
 GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap) {
     if (!bitmap) return InvalidParameter;
     *bitmap = nullptr;
     if (!stream) return InvalidParameter;
     auto* pixels = new (std::nothrow) ImagePixels;
     if (!pixels) return OutOfMemory;
-    const GpStatus status = DecodePng(stream->data, stream->size, pixels);
+    PngChecked checked;
+    const GpStatus status = CheckPng(stream->data, stream->size, &checked);
     ReleaseStreamPages(stream);
     if (status != Ok) {
         delete pixels;
         return status;
+    }
+    if (checked.decoded) {
+        static_cast<TiledPixels&>(*pixels) = std::move(checked.tiles);
+    } else {
+        pixels->width = checked.width;
+        pixels->height = checked.height;
+        try {
+            pixels->source = std::make_shared<TileSource>(stream);
+        } catch (const std::bad_alloc&) {
+            delete pixels;
+            return OutOfMemory;
+        }
     }
     pixels->id = NextImageId();
     auto* image = new (std::nothrow) GpImage;
@@ -48,6 +62,7 @@ GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap) {
         delete image;
         return OutOfMemory;
     }
+    if (pixels->source) DecodeInBackground(pixels->source);
     *bitmap = image;
     return Ok;
 }

@@ -9,10 +9,21 @@
 #include "platform/draw/tiled_pixels.h"
 #include "platform/gdiplus.h"
 
-// Decoded pixels of an image: premultiplied ARGB, its visible tiles only.
+// The pixels of an image: premultiplied ARGB, its visible tiles only. Width and
+// height are always known (from the header). An image made from a PNG stream
+// is checked in full at once but decoded later, on a background thread or when
+// first drawn (gdiplus_image_tiles.cpp): read its tiles through ReadyTiles. An
+// image whose tiles were filled in place (the inherited fields) is ready as it is.
+struct TileSource;
+
 struct ImagePixels : TiledPixels {
     uint64_t id = 0;  // its key in the cell cache (gdiplus_cells.h)
+    std::shared_ptr<TileSource> source;  // where the tiles come from; null when filled in place
 };
+
+// The tiles of `image`, decoded first if they are not yet (waiting for this image
+// only, never for others queued before it); null when they cannot be had (out of memory).
+std::shared_ptr<const TiledPixels> ReadyTiles(const ImagePixels& image);
 
 struct GpImage {
     std::shared_ptr<const ImagePixels> pixels;

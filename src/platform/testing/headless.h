@@ -82,3 +82,7 @@ bool PlatformReadDcPixels(HDC dc, PresentedFrame* out);
 // Puts everything drawn into the DC so far on its pixels without reading them
 // (for benchmarks: drawing may be recorded and replayed later).
 void PlatformFinishDrawing(HDC dc);
+// Returns once every image made so far has its pixels decoded (they are decoded
+// behind the title on background threads, or when first drawn) and no
+// background decoding is under way.
+void PlatformFinishImageDecoding();

@@ -7,6 +7,7 @@
 // whose wait it interrupts.
 #include <pthread.h>
 
+#include <atomic>
 #include <csignal>
 
 #include "platform/win/win_internal.h"
@@ -17,8 +18,11 @@ pthread_t g_gameThread;
 struct sigaction g_sdlTerm = {};
 struct sigaction g_sdlInt = {};
 struct sigaction g_forwarding = {};
+std::atomic<bool> g_quitSignalled{false};  // lock-free: set inside the handler
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 void OnQuitSignal(int signal) {
+    g_quitSignalled.store(true, std::memory_order_relaxed);
     const struct sigaction& sdl = signal == SIGTERM ? g_sdlTerm : g_sdlInt;
     if (sdl.sa_handler != SIG_DFL && sdl.sa_handler != SIG_IGN) sdl.sa_handler(signal);
     sigaction(signal, &g_forwarding, nullptr);  // SDL's handler re-installs itself
@@ -39,3 +43,5 @@ void ForwardQuitSignalsToGameThread() {
         sigaction(signal, &g_forwarding, nullptr);
     }
 }
+
+bool QuitRequestPending() { return g_quitSignalled.load(std::memory_order_relaxed); }

@@ -82,12 +82,13 @@ TEST(DriftingLayer, EachFrameShowsTheRunAtTheNearestWholePixel) {
     TestImage band(Stripes(), static_cast<int>(kTileWidth), static_cast<int>(kTileHeight));
     // All three copies stay on the canvas from a drift of 0 to 20.
     const Frame frames[] = {
-        {5, 5}, {5, 5},                  // seen, then kept in a layer
-        {7, 7}, {5 + 14.0f / 3, 5 + 14.0f / 3},  // whole pixels to the right: 3, 7
-        {3, 3},                          // and to the left
-        {6, 5 + 4.0f / 3},               // 1.5 pixels is shown at 2
-        {5.3f, 5},                       // 0.45 pixels at 0
-        {19, 19},                        // 21 pixels
+        {5, 5}, {5, 5},                  // seen, and standing still: drawn as recorded
+        {7, 7},                          // moved: kept in a layer from here
+        {7 + 8.0f / 3, 7 + 8.0f / 3},    // whole pixels to the right: 4
+        {3, 3},                          // and to the left: 6
+        {6, 7 - 4.0f / 3},               // -1.5 pixels is shown at -2
+        {7.3f, 7},                       // 0.45 pixels at 0
+        {19, 19},                        // 18 pixels
     };
     MemorySurface reused(kWidth, kHeight);
     for (const Frame& f : frames) {

@@ -82,9 +82,17 @@ std::shared_ptr<const LayerPixels> DrawRunAlone(const std::vector<DrawOp>& run, 
             layer->mask.get() + static_cast<size_t>(top) * layer->maskStride, CAIRO_FORMAT_A8, width, rows,
             layer->maskStride);
         cairo_surface_set_device_offset(mask, 0, -(layer->y + top));
+        // The mask covers what the images cover through the clip, worked out
+        // as drawing them does, so that a pixel on the clip's edge goes the same way.
         cr = cairo_create(mask);
         ApplyClip(cr, run.front().clip.get());
-        cairo_paint(cr);
+        for (const DrawOp& op : run) {
+            cairo_set_matrix(cr, &op.device);
+            cairo_rectangle(cr, op.destination.X, op.destination.Y, op.destination.Width, op.destination.Height);
+        }
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_fill(cr);
         cairo_destroy(cr);
         cairo_surface_destroy(mask);
     });
@@ -142,6 +150,13 @@ void UseDriftingLayer(std::vector<DrawOp>& ops, int width, int height, std::uniq
         std::vector<DrawOp> run(ops.begin() + static_cast<std::ptrdiff_t>(begin),
                                 ops.begin() + static_cast<std::ptrdiff_t>(end));
         if (!kept) kept = std::make_unique<DriftingLayer>();
+        const bool standing = kept->last.size() == run.size() &&
+                              std::equal(run.begin(), run.end(), kept->last.begin(), SameOp);
+        kept->last = run;
+        if (standing) {
+            if (!kept->layer) kept->run = run;
+            return;
+        }
         double shift = 0;
         if (!DriftedSideways(kept->run, run, &shift) || std::fabs(shift) > 2.0 * width) {
             kept->run = std::move(run);  // drawn as recorded this time

@@ -13,11 +13,12 @@
 
 #include "platform/draw/draw_ops.h"
 
-// What a canvas keeps between frames: the run last seen (or the run the layer
-// was drawn from) and the layer.
+// What a canvas keeps between frames: the run the layer was drawn from (the
+// run last seen while there is none), the layer, and the run last seen.
 struct DriftingLayer {
     std::vector<DrawOp> run;
     std::shared_ptr<const LayerPixels> layer;
+    std::vector<DrawOp> last;
 };
 
 // Whether `now` is `before` moved sideways and nothing else: then *shift is
@@ -26,7 +27,7 @@ bool DriftedSideways(const std::vector<DrawOp>& before, const std::vector<DrawOp
 
 // Before a canvas (`width` by `height`) replays `ops`: the first run of images
 // drawn through one clip is replaced by a Layer operation when it has only
-// moved sideways since the frame before; a run seen for the first time, or
-// changed otherwise, is drawn as recorded and remembered. Out of memory, the
-// run is drawn as recorded.
+// moved sideways since the frame before; a run seen for the first time, one
+// that has not moved (its strips keep their pixels anyway) or one changed
+// otherwise is drawn as recorded. Out of memory, the run is drawn as recorded.
 void UseDriftingLayer(std::vector<DrawOp>& ops, int width, int height, std::unique_ptr<DriftingLayer>& kept);

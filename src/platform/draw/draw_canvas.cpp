@@ -111,6 +111,7 @@ void FlushCanvas(Canvas& canvas, const StripCopy* copy) {
         return;
     }
     if (canvas.pixels) {
+        UseDriftingLayer(canvas.pending, canvas.width, canvas.height, canvas.drifting);
         const int strips = std::clamp(canvas.height / kMinStripRows, 1, kStrips);
         const int rows = (canvas.height + strips - 1) / strips;
         const std::vector<int> order = StripOrder(canvas, strips);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/draw/draw_ops.h"
+#include "platform/draw/drifting_layer.h"
 
 struct Canvas {
     uint32_t* pixels = nullptr;  // rows of 0x00RRGGBB (the top byte is ignored); null draws nothing
@@ -33,6 +34,8 @@ struct Canvas {
     // Emptied when the pixels are written by other means.
     std::vector<DrawOp> replayed;
     int replayedStrips = 0;
+    // A clipped run of images kept drawn while it only drifts sideways (the clouds).
+    std::unique_ptr<DriftingLayer> drifting;
 };
 
 // A canvas with its own zeroed (black) pixels; null when out of memory or for a

@@ -158,6 +158,8 @@ bool SameOp(const DrawOp& a, const DrawOp& b) {
         case DrawOp::Solid:
         case DrawOp::Text:
             return SameStep(a.gdi.get(), b.gdi.get());
+        case DrawOp::Layer:
+            return a.layer == b.layer && a.layerShift == b.layerShift;
     }
     return false;
 }

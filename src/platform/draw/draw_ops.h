@@ -116,8 +116,19 @@ struct GdiStep {
     }
 };
 
+// A run of clipped images drawn once into pixels of its own (drifting_layer.h
+// builds it): premultiplied ARGB over device columns [x, x + width) and rows
+// [y, y + height), and the clip as an 8-bit mask over canvas columns
+// [0, maskWidth) of the same rows.
+struct LayerPixels {
+    std::unique_ptr<uint32_t[]> pixels;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::unique_ptr<unsigned char[]> mask;
+    int maskWidth = 0, maskStride = 0;
+};
+
 struct DrawOp {
-    enum Kind : uint8_t { Fill, Stroke, Image, Copy, Solid, Text } kind = Fill;
+    enum Kind : uint8_t { Fill, Stroke, Image, Copy, Solid, Text, Layer } kind = Fill;
     bool antialias = false;
     cairo_fill_rule_t rule = CAIRO_FILL_RULE_EVEN_ODD;
     cairo_matrix_t device{};  // world units to canvas pixels (pixel offset included)
@@ -131,6 +142,8 @@ struct DrawOp {
     cairo_matrix_t imageMatrix{};            // world units to level pixels
     cairo_filter_t filter = CAIRO_FILTER_BILINEAR;
     std::shared_ptr<const GdiStep> gdi;      // Copy, Solid, Text
+    std::shared_ptr<const LayerPixels> layer;  // Layer: its pixels moved `layerShift` device pixels right
+    int layerShift = 0;
 };
 
 // Whether two operations draw exactly the same pixels onto the same pixels
@@ -139,6 +152,12 @@ bool SameOp(const DrawOp& a, const DrawOp& b);
 // The whole rows [*top, *bottom) an operation paints opaquely from the left
 // edge to `width`, whatever was under it; false when it covers no whole row.
 bool CoveredRows(const DrawOp& op, int width, int* top, int* bottom);
+
+// Draws one Image operation under the current clip (the surface may have a
+// device offset: operations speak canvas pixels).
+void DrawImageOp(cairo_t* cr, const DrawOp& op);
+// Sets the clip chain ending at `leaf` (none for null) as the only clip.
+void ApplyClip(cairo_t* cr, const ClipNode* leaf);
 
 // Draws `ops` into rows [y0, y1) of the pixels (0x00RRGGBB, `stride` bytes a
 // row, `width` by `height` in all): a strip of its own Cairo surface.

@@ -44,6 +44,8 @@ void SetBrush(cairo_t* cr, const BrushValue& brush) {
 
 cairo_antialias_t Antialias(bool on) { return on ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE; }
 
+}  // namespace
+
 // Clip regions are pixel regions, as on the desktop: a pixel is inside when its
 // centre is, so clips are applied without anti-aliasing.
 void ApplyClip(cairo_t* cr, const ClipNode* leaf) {
@@ -59,6 +61,8 @@ void ApplyClip(cairo_t* cr, const ClipNode* leaf) {
         cairo_clip(cr);
     }
 }
+
+namespace {
 
 // A gradient fill of an anti-aliased curved or clipped shape: Cairo's span
 // compositor evaluates the gradient span by span, which is slow; rendering the
@@ -116,12 +120,13 @@ void Stroke(cairo_t* cr, const DrawOp& op) {
     SetColour(cr, op.pen.colour);
     cairo_stroke(cr);
 }
+}  // namespace
 
 // Images fill their destination rectangle without anti-aliased edges: copies
 // laid side by side then meet without a seam, and sprites have transparent
 // borders anyway. The cell level carries a gutter of its own edge pixels, so
 // every bilinear sample stays inside it (pixman's fast path, even mirrored).
-void DrawImage(cairo_t* cr, const DrawOp& op) {
+void DrawImageOp(cairo_t* cr, const DrawOp& op) {
     const CellLevel& level = *op.image;
     cairo_surface_t* view = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(level.pixels.get()),
                                                                 CAIRO_FORMAT_ARGB32, level.width, level.height,
@@ -139,6 +144,24 @@ void DrawImage(cairo_t* cr, const DrawOp& op) {
     cairo_pattern_destroy(pattern);
     cairo_surface_destroy(view);
 }
+
+namespace {
+// A cached layer: its pixels, moved by whole pixels, through its clip mask.
+// Each strip reads them through views of its own.
+void DrawLayer(cairo_t* cr, const DrawOp& op) {
+    const LayerPixels& layer = *op.layer;
+    cairo_surface_t* pixels = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(layer.pixels.get()), CAIRO_FORMAT_ARGB32, layer.width, layer.height,
+        layer.width * static_cast<int>(sizeof(uint32_t)));
+    cairo_surface_t* mask = cairo_image_surface_create_for_data(layer.mask.get(), CAIRO_FORMAT_A8, layer.maskWidth,
+                                                                layer.height, layer.maskStride);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, pixels, layer.x + op.layerShift, layer.y);
+    cairo_mask_surface(cr, mask, 0, layer.y);
+    cairo_surface_destroy(mask);
+    cairo_surface_destroy(pixels);
+}
+
 uint32_t* RowOf(uint32_t* pixels, int stride, int y) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(pixels) + static_cast<size_t>(y) * stride);
 }
@@ -221,7 +244,10 @@ void ReplayStrip(const std::vector<DrawOp>& ops, uint32_t* pixels, int width, in
                 Stroke(cr, op);
                 break;
             case DrawOp::Image:
-                DrawImage(cr, op);
+                DrawImageOp(cr, op);
+                break;
+            case DrawOp::Layer:
+                DrawLayer(cr, op);
                 break;
             case DrawOp::Copy:
             case DrawOp::Solid:

@@ -67,13 +67,15 @@ fuzz-build: test-assets
 fuzz-run:
 	FUZZ_JOBS=$(JOBS) tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(SHARED_ASSETS)
 
-# Hours of fuzzing, outside CI: every target at once at low priority, one core each, from the
-# repository's corpus; each corpus minimised back into tests/fuzz/corpus/ at the end.
+# Hours of fuzzing, outside CI: every target at once at low priority, from the repository's
+# corpus; TARGET:N gives a target N processes (cores) on one shared corpus. Each corpus is
+# minimised back into tests/fuzz/corpus/ at the end.
 FUZZ_LONG_SECONDS ?= 14400
+FUZZ_LONG_TARGETS ?= wave sprite_sheet:2 raw_input:2 window_proc
 fuzz-long: deps test-deps
 	cmake --preset fuzz -B $(FUZZ_DIR)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kz_fuzz_wave kz_fuzz_sprite_sheet kz_fuzz_raw_input kz_fuzz_window_proc
-	tests/fuzz/long.sh $(FUZZ_DIR) $(FUZZ_LONG_SECONDS) $(FUZZ_DIR)/assets
+	tests/fuzz/long.sh $(FUZZ_DIR) $(FUZZ_LONG_SECONDS) $(FUZZ_DIR)/assets $(FUZZ_LONG_TARGETS)
 
 # AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer: the whole suite (end-to-end
 # tests included), then a soak of about 10,000 arena duels. Only what SDL or its drivers keep is suppressed

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "stress/headless_game.h"
+#include "support/sdl_events.h"
 
 namespace {
 
@@ -16,15 +17,7 @@ using namespace kzgame;
 void PushButton(HWND w, Uint8 button, bool down) {
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
-    SDL_Event e = {};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = PlatformSdlWindowId(w);
-    e.button.button = button;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
+    kztest::PushSdlButton(PlatformSdlWindowId(w), button, down, x, y);
 }
 
 void PushWheelNotch(HWND w) {

@@ -32,10 +32,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 
 max_len_of() { case $1 in wave | sprite_sheet) echo 65536 ;; *) echo 4096 ;; esac; }
 
-for spec in $targets; do
-    target=${spec%%:*}
+for entry in $targets; do
+    target=${entry%%:*}
     workers=1
-    [ "$spec" != "$target" ] && workers=${spec#*:}
+    [ "$entry" != "$target" ] && workers=${entry#*:}
     program=$build/tests/fuzz/kz_fuzz_$target
     [ -x "$program" ] || { echo "fuzz-long: $program is missing" >&2; exit 2; }
     corpus=$work/$target
@@ -57,8 +57,8 @@ done
 
 failed=0
 printf '%-14s %12s %10s %10s %8s %s\n' target executions 'cov start' 'cov end' corpus result
-for spec in $targets; do
-    target=${spec%%:*}
+for entry in $targets; do
+    target=${entry%%:*}
     runs=0 first='' last=0 result=clean
     for pid_file in "$work/$target".*.pid; do
         wait "$(cat "$pid_file")"

@@ -13,6 +13,7 @@
 #include "platform/res.h"
 #include "platform/win.h"
 #include "support/headless_window.h"
+#include "support/sdl_events.h"
 
 namespace wintest {
 
@@ -132,15 +133,7 @@ protected:
     }
 
     void PushButton(Uint8 button, bool down, int x, int y) {
-        SDL_Event e = {};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = SdlId();
-        e.button.button = button;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
+        kztest::PushSdlButton(SdlId(), button, down, x, y);
     }
 
     void PushMotion(int x, int y, int dx, int dy) {

@@ -16,6 +16,7 @@
 #include "headless_game.h"
 #include "platform/draw/gdiplus_cells.h"
 #include "sim/duel.h"
+#include "support/sdl_events.h"
 
 namespace {
 
@@ -87,15 +88,7 @@ protected:
         Check(gained ? "focus gained" : "focus lost");
     }
     void Button(Uint8 button, bool down) {
-        SDL_Event e = {};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = PlatformSdlWindowId(w);
-        e.button.button = button;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = kWidth / 2;
-        e.button.y = kHeight / 2 + 30;
-        SDL_PushEvent(&e);
+        kztest::PushSdlButton(PlatformSdlWindowId(w), button, down, kWidth / 2, kHeight / 2 + 30);
         Pump();
         Check("a button");
     }

@@ -65,8 +65,9 @@ protected:
 // Exit codes of the child: which check failed.
 enum Outcome { Passed = 0, NoCap = 2, StretchSucceeded = 3, DestinationChanged = 4, NoRecovery = 5, WrongJobs = 6 };
 
-// A 1000x1000 source stretched onto 3000x3000 needs an 18 MiB row buffer; with
-// 8 MiB to spare the blit must fail cleanly, and succeed once memory is back.
+// A 1000x1000 source stretched onto 3000x3000 needs about 2 MiB of row
+// buffers (a few source rows per band of destination rows); with 512 KiB to
+// spare the blit must fail cleanly, and succeed once memory is back.
 int StretchUnderPressure() {
     MemorySurface source(1000, 1000), target(3000, 3000);
     const RECT all = {0, 0, 1000, 1000};
@@ -75,7 +76,7 @@ int StretchUnderPressure() {
     SetStretchBltMode(target.dc, HALFTONE);
     SetWorkerThreads(4);
     RunOnWorkers(8, [](int) {});  // the workers are up before memory runs short
-    if (!CapAddressSpace(8 * kMiB)) return NoCap;
+    if (!CapAddressSpace(kMiB / 2)) return NoCap;
     const BOOL stretched = StretchBlt(target.dc, 0, 0, 3000, 3000, source.dc, 0, 0, 1000, 1000, SRCCOPY);
     if (!LiftAddressSpaceCap()) return NoCap;
     if (stretched) return StretchSucceeded;

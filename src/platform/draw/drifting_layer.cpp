@@ -53,16 +53,21 @@ DeviceBox RunBox(const std::vector<DrawOp>& run) {
     return all;
 }
 
-// A layer for the run, its pixels not yet drawn: the run's box reaching at
-// most one canvas width beyond either side, and its clip as a mask over the
-// canvas width; null when there is nothing to keep or no memory for it.
-std::shared_ptr<LayerPixels> EmptyLayerFor(const std::vector<DrawOp>& run, int width) {
+// Where a layer for the run goes: the run's box, reaching at most one canvas
+// width beyond either side.
+void PlaceLayer(LayerPixels& layer, const std::vector<DrawOp>& run, int width) {
     const DeviceBox box = RunBox(run);
+    layer.x = std::max(box.x0, -kReachInWidths * width);
+    layer.y = box.y0;
+    layer.width = std::min(box.x1, (1 + kReachInWidths) * width) - layer.x;
+    layer.height = box.y1 - box.y0;
+}
+
+// A layer for the run, its pixels not yet drawn, with its clip as a mask over
+// the canvas width; null when there is nothing to keep or no memory for it.
+std::shared_ptr<LayerPixels> EmptyLayerFor(const std::vector<DrawOp>& run, int width) {
     auto layer = std::make_shared<LayerPixels>();
-    layer->x = std::max(box.x0, -kReachInWidths * width);
-    layer->y = box.y0;
-    layer->width = std::min(box.x1, (1 + kReachInWidths) * width) - layer->x;
-    layer->height = box.y1 - box.y0;
+    PlaceLayer(*layer, run, width);
     if (layer->width <= 0 || layer->height <= 0) return nullptr;
     layer->maskWidth = width;
     layer->maskStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
@@ -125,13 +130,9 @@ int Room(const LayerPixels& layer, const std::vector<DrawOp>& run, int shift, in
 
 // The room a layer drawn for the run as it is now would have.
 int FreshRoom(const std::vector<DrawOp>& run, int width) {
-    const DeviceBox box = RunBox(run);
-    LayerPixels extent;
-    extent.x = std::max(box.x0, -kReachInWidths * width);
-    extent.width = std::min(box.x1, (1 + kReachInWidths) * width) - extent.x;
-    extent.y = box.y0;
-    extent.height = box.y1 - box.y0;
-    return Room(extent, run, 0, width);
+    LayerPixels placed;
+    PlaceLayer(placed, run, width);
+    return Room(placed, run, 0, width);
 }
 
 // Draws the next bands of the layer being prepared; once it is finished it

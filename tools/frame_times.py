@@ -7,7 +7,8 @@ Each line of FILE is "<seconds since the first frame> <busy milliseconds>
 <game-thread processor milliseconds>". Frames before --skip seconds (default 1:
 start-up is not play) are left out. Prints the count, median, p99, p99.9 and
 maximum of both figures, the frames whose busy time is over --limit (default
-8 ms) with their times, and exits 1 when there are any.
+8 ms) with their times, and exits 1 when there are any; then the frames whose
+processor time is over the limit, costliest first.
 """
 import argparse
 import sys
@@ -47,6 +48,12 @@ def main():
     print("busy over %.1f ms: %d" % (args.limit, len(over)))
     for t, ms, cpu in over[:20]:
         print("  at %.3f s: %.3f ms (processor %.3f ms)" % (t, ms, cpu))
+    # On a loaded machine the busy time mostly waits for other processes; the
+    # game thread's own processor time is what the game asks of a core.
+    over_cpu = sorted((f for f in kept if f[2] > args.limit), key=lambda f: -f[2])
+    print("processor over %.1f ms: %d" % (args.limit, len(over_cpu)))
+    for t, ms, cpu in over_cpu[:20]:
+        print("  at %.3f s: processor %.3f ms (busy %.3f ms)" % (t, cpu, ms))
     return 1 if over else 0
 
 

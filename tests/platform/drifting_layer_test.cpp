@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gdi_test_support.h"
+#include "platform/draw/strip_workers.h"
 
 namespace {
 
@@ -116,6 +117,61 @@ TEST(DriftingLayer, ARunChangedOtherwiseIsDrawnAsRecorded) {
     reused.Read();
     DrawFrame(reused, other.image, 6, 9.5f);  // another picture in the same place
     EXPECT_EQ(reused.Read().pixels, DrawnAlone(other.image, 6, 9.5f));
+}
+
+// A band taller than the layer's bands drawn on one thread: its layer takes a
+// band a frame, so it is prepared over several frames.
+constexpr int kTallHeight = 300;
+constexpr float kTallTileHeight = 180;  // 270 device pixels: 5 bands of 64 rows
+
+void DrawTallFrame(MemorySurface& s, GpImage* band, float drift) {
+    SetDCBrushColor(s.dc, RGB(30, 60, 90));
+    const RECT all{0, 0, kWidth, kTallHeight};
+    FillRect(s.dc, &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    TestGraphics g(s);
+    GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
+    GdipSetInterpolationMode(g, InterpolationModeHighQualityBicubic);
+    GdipScaleWorldTransform(g, kScale, kScale);
+    GpPath* sky = nullptr;
+    GdipCreatePath(FillModeAlternate, &sky);
+    const GpPointF corners[] = {{0, 0}, {60, 0}, {60, 190}, {0, 150}, {30, 40}};
+    GdipAddPathPolygon(sky, corners, 5);
+    GdipSetClipPath(g, sky, CombineModeIntersect);
+    for (int i = -1; i <= 1; ++i)
+        EXPECT_EQ(GdipDrawImageRectRect(g, band, i * kTileWidth + drift, 5, kTileWidth, kTallTileHeight, 0, 0,
+                                        kTileWidth, kTileHeight, UnitPixel, nullptr, nullptr, nullptr),
+                  Ok);
+    GdipDeletePath(sky);
+}
+
+std::vector<uint32_t> TallDrawnAlone(GpImage* band, float drift) {
+    MemorySurface fresh(kWidth, kTallHeight);
+    DrawTallFrame(fresh, band, drift);
+    return fresh.Read().pixels;
+}
+
+// Until its layer is ready the run is drawn as recorded, exactly; from then on
+// the frames come from the layer, each at the nearest whole pixel.
+TEST(DriftingLayer, ATallLayerIsPreparedOverSeveralFramesAndTheRunDrawnMeanwhile) {
+    const int threads = WorkerThreads();
+    SetWorkerThreads(1);
+    TestImage band(Stripes(), static_cast<int>(kTileWidth), static_cast<int>(kTileHeight));
+    MemorySurface reused(kWidth, kTallHeight);
+    DrawTallFrame(reused, band.image, 5);  // seen
+    reused.Read();
+    // Moved: the layer is started (a band a frame, 5 bands) and the run drawn as recorded meanwhile.
+    const float meanwhile[] = {5.5f, 6, 6.5f, 7};
+    for (float drift : meanwhile) {
+        DrawTallFrame(reused, band.image, drift);
+        EXPECT_EQ(reused.Read().pixels, TallDrawnAlone(band.image, drift)) << "drift " << drift;
+    }
+    // The fifth band: the layer, drawn at 5.5, shows the run 3.6 px on at 4 px
+    // (2 in 255 for rounding: the band is stretched 13.5 times down).
+    const float last = 5.5f + 2.4f;
+    DrawTallFrame(reused, band.image, last);
+    EXPECT_LE(LargestDifference(reused.Read().pixels, TallDrawnAlone(band.image, 5.5f + 8.0f / 3)), 2);
+    EXPECT_GT(LargestDifference(reused.Read().pixels, TallDrawnAlone(band.image, last)), 8);
+    SetWorkerThreads(threads);
 }
 
 }  // namespace

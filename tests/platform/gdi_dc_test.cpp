@@ -1,5 +1,7 @@
 // GDI device contexts: SelectObject bookkeeping, SaveDC/RestoreDC, mapping,
 // FillRect, ExcludeClipRect, BitBlt, StretchBlt and LoadBitmapW.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "gdi_test_support.h"
@@ -188,6 +190,38 @@ TEST(GdiStretchBlt, HalftoneAveragesWhenShrinkingAndInterpolatesWhenGrowing) {
         const int sw = static_cast<int>(c.source[0].size()), sh = static_cast<int>(c.source.size());
         EXPECT_EQ(StretchBlt(to.dc, 0, 0, c.width, c.height, source.surface.dc, 0, 0, sw, sh, SRCCOPY), TRUE);
         for (int x = 0; x < c.width; ++x) EXPECT_EQ(Red(to.At(x, 0)), c.firstRow[static_cast<size_t>(x)]) << c.name;
+    }
+}
+
+// Tall pictures are stretched in bands of rows and chunks of a band: each
+// destination row must still be the area average (shrinking) or the bilinear
+// blend (growing) of the source rows under it. The source's rows differ, its
+// columns do not.
+TEST(GdiStretchBlt, HalftoneRowsAcrossBandsAndChunksAreTheSourceRowsUnderThem) {
+    const int sourceHeight = 211;
+    auto level = [](int y) { return (y * 37) % 251; };
+    MemorySurface source(3, sourceHeight);
+    for (int y = 0; y < sourceHeight; ++y) Fill(source.dc, {0, y, 3, y + 1}, RGB(level(y), 0, 0));
+    for (int height : {67, 700}) {
+        MemorySurface to(2, height);
+        SetStretchBltMode(to.dc, HALFTONE);
+        ASSERT_EQ(StretchBlt(to.dc, 0, 0, 2, height, source.dc, 0, 0, 3, sourceHeight, SRCCOPY), TRUE);
+        const double ratio = static_cast<double>(sourceHeight) / height;
+        for (int y = 0; y < height; ++y) {
+            double expected = 0;
+            if (height < sourceHeight) {
+                const double top = y * ratio, bottom = (y + 1) * ratio;
+                for (int j = static_cast<int>(top); j < std::min(sourceHeight, static_cast<int>(std::ceil(bottom))); ++j)
+                    expected += level(j) * (std::min(bottom, j + 1.0) - std::max(top, static_cast<double>(j)));
+                expected /= ratio;
+            } else {
+                const double centre = std::clamp((y + 0.5) * ratio - 0.5, 0.0, sourceHeight - 1.0);
+                const int a = static_cast<int>(centre);
+                const double f = centre - a;
+                expected = level(a) * (1 - f) + (f > 0 ? level(a + 1) * f : 0);
+            }
+            EXPECT_NEAR(Red(to.At(1, y)), expected, 1.0) << height << " rows, row " << y;
+        }
     }
 }
 

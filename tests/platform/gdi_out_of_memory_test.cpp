@@ -65,23 +65,25 @@ protected:
 // Exit codes of the child: which check failed.
 enum Outcome { Passed = 0, NoCap = 2, StretchSucceeded = 3, DestinationChanged = 4, NoRecovery = 5, WrongJobs = 6 };
 
-// A 1000x1000 source stretched onto 3000x3000 needs an 18 MiB row buffer; with
-// 8 MiB to spare the blit must fail cleanly, and succeed once memory is back.
+// A 1000x8000 source stretched onto 6000x100 keeps about 2560 source rows of
+// 6000 pixels between its passes (88 MiB: more than a malloc arena reserves
+// ahead, so it needs new address space); with 4 MiB to spare the blit must
+// fail cleanly, and succeed once memory is back.
 int StretchUnderPressure() {
-    MemorySurface source(1000, 1000), target(3000, 3000);
-    const RECT all = {0, 0, 1000, 1000};
+    MemorySurface source(1000, 8000), target(6000, 100);
+    const RECT all = {0, 0, 1000, 8000};
     SetDCBrushColor(source.dc, RGB(255, 255, 255));
     FillRect(source.dc, &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     SetStretchBltMode(target.dc, HALFTONE);
     SetWorkerThreads(4);
     RunOnWorkers(8, [](int) {});  // the workers are up before memory runs short
-    if (!CapAddressSpace(8 * kMiB)) return NoCap;
-    const BOOL stretched = StretchBlt(target.dc, 0, 0, 3000, 3000, source.dc, 0, 0, 1000, 1000, SRCCOPY);
+    if (!CapAddressSpace(4 * kMiB)) return NoCap;
+    const BOOL stretched = StretchBlt(target.dc, 0, 0, 6000, 100, source.dc, 0, 0, 1000, 8000, SRCCOPY);
     if (!LiftAddressSpaceCap()) return NoCap;
     if (stretched) return StretchSucceeded;
-    if (target.At(1500, 1500) != 0xFF000000u) return DestinationChanged;
-    if (!StretchBlt(target.dc, 0, 0, 3000, 3000, source.dc, 0, 0, 1000, 1000, SRCCOPY) ||
-        target.At(1500, 1500) != 0xFFFFFFFFu)
+    if (target.At(3000, 50) != 0xFF000000u) return DestinationChanged;
+    if (!StretchBlt(target.dc, 0, 0, 6000, 100, source.dc, 0, 0, 1000, 8000, SRCCOPY) ||
+        target.At(3000, 50) != 0xFFFFFFFFu)
         return NoRecovery;
     return Passed;
 }

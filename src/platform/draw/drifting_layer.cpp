@@ -1,6 +1,7 @@
 #include "platform/draw/drifting_layer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 
@@ -14,6 +15,9 @@ constexpr double kSameLevelMove = 1e-2;
 // band drifting a screen's width before it is drawn again.
 constexpr int kReachInWidths = 1;
 constexpr int kBandRows = 64;
+// A new layer is prepared once the kept one reaches less than this part of a
+// canvas width beyond what shows: a few bands a frame, long before it is needed.
+constexpr int kAheadInWidths = 4;
 
 // The first run of images drawn through one clip, one image, one after the
 // other: [*begin, *end).
@@ -49,39 +53,55 @@ DeviceBox RunBox(const std::vector<DrawOp>& run) {
     return all;
 }
 
-// The run drawn alone into transparent pixels, and its clip as a mask over
-// the canvas width; null when there is nothing to keep or no memory for it.
-std::shared_ptr<const LayerPixels> DrawRunAlone(const std::vector<DrawOp>& run, int width) {
+// Where a layer for the run goes: the run's box, reaching at most one canvas
+// width beyond either side.
+void PlaceLayer(LayerPixels& layer, const std::vector<DrawOp>& run, int width) {
     const DeviceBox box = RunBox(run);
+    layer.x = std::max(box.x0, -kReachInWidths * width);
+    layer.y = box.y0;
+    layer.width = std::min(box.x1, (1 + kReachInWidths) * width) - layer.x;
+    layer.height = box.y1 - box.y0;
+}
+
+// A layer for the run, its pixels not yet drawn, with its clip as a mask over
+// the canvas width; null when there is nothing to keep or no memory for it.
+std::shared_ptr<LayerPixels> EmptyLayerFor(const std::vector<DrawOp>& run, int width) {
     auto layer = std::make_shared<LayerPixels>();
-    layer->x = std::max(box.x0, -kReachInWidths * width);
-    layer->y = box.y0;
-    layer->width = std::min(box.x1, (1 + kReachInWidths) * width) - layer->x;
-    layer->height = box.y1 - box.y0;
+    PlaceLayer(*layer, run, width);
     if (layer->width <= 0 || layer->height <= 0) return nullptr;
     layer->maskWidth = width;
     layer->maskStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
     const size_t pixels = static_cast<size_t>(layer->width) * static_cast<size_t>(layer->height);
-    layer->pixels.reset(new (std::nothrow) uint32_t[pixels]());
-    layer->mask.reset(new (std::nothrow) unsigned char[static_cast<size_t>(layer->maskStride) * layer->height]());
+    // Left uncleared: each band clears its own rows on the workers.
+    layer->pixels.reset(new (std::nothrow) uint32_t[pixels]);
+    layer->mask.reset(new (std::nothrow) unsigned char[static_cast<size_t>(layer->maskStride) * layer->height]);
     if (!layer->pixels || !layer->mask) return nullptr;
+    return layer;
+}
 
-    const int bands = (layer->height + kBandRows - 1) / kBandRows;
-    RunOnWorkers(bands, [&](int band) {
-        const int top = band * kBandRows, rows = std::min(kBandRows, layer->height - top);
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(layer->pixels.get() + static_cast<size_t>(top) * layer->width),
-            CAIRO_FORMAT_ARGB32, layer->width, rows, layer->width * static_cast<int>(sizeof(uint32_t)));
-        cairo_surface_set_device_offset(surface, -layer->x, -(layer->y + top));  // operations speak canvas pixels
+int BandsOf(const LayerPixels& layer) { return (layer.height + kBandRows - 1) / kBandRows; }
+
+// Draws bands [first, first + count) of the layer: the run alone into
+// transparent pixels, and the mask of what it covers through its clip.
+void DrawBands(LayerPixels& layer, const std::vector<DrawOp>& run, int first, int count) {
+    RunOnWorkers(count, [&](int job) {
+        const int top = (first + job) * kBandRows, rows = std::min(kBandRows, layer.height - top);
+        uint32_t* pixels = layer.pixels.get() + static_cast<size_t>(top) * layer.width;
+        unsigned char* maskRows = layer.mask.get() + static_cast<size_t>(top) * layer.maskStride;
+        std::fill_n(pixels, static_cast<size_t>(rows) * layer.width, 0u);
+        std::fill_n(maskRows, static_cast<size_t>(rows) * layer.maskStride, static_cast<unsigned char>(0));
+        cairo_surface_t* surface =
+            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32,
+                                                layer.width, rows, layer.width * static_cast<int>(sizeof(uint32_t)));
+        cairo_surface_set_device_offset(surface, -layer.x, -(layer.y + top));  // operations speak canvas pixels
         cairo_t* cr = cairo_create(surface);
         for (const DrawOp& op : run) DrawImageOp(cr, op);
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
 
-        cairo_surface_t* mask = cairo_image_surface_create_for_data(
-            layer->mask.get() + static_cast<size_t>(top) * layer->maskStride, CAIRO_FORMAT_A8, width, rows,
-            layer->maskStride);
-        cairo_surface_set_device_offset(mask, 0, -(layer->y + top));
+        cairo_surface_t* mask =
+            cairo_image_surface_create_for_data(maskRows, CAIRO_FORMAT_A8, layer.maskWidth, rows, layer.maskStride);
+        cairo_surface_set_device_offset(mask, 0, -(layer.y + top));
         // The mask covers what the images cover through the clip, worked out
         // as drawing them does, so that a pixel on the clip's edge goes the same way.
         cr = cairo_create(mask);
@@ -96,15 +116,42 @@ std::shared_ptr<const LayerPixels> DrawRunAlone(const std::vector<DrawOp>& run, 
         cairo_destroy(cr);
         cairo_surface_destroy(mask);
     });
-    return layer;
 }
 
-// Whether the layer, moved `shift` pixels right, has every pixel the run now
-// shows on the canvas.
-bool Covers(const LayerPixels& layer, const std::vector<DrawOp>& run, int shift, int width) {
+// How many pixels the layer, moved `shift` pixels right, reaches beyond what
+// the run now shows on the canvas on its nearer side (negative: it falls
+// short); INT_MIN when its rows are not the run's.
+int Room(const LayerPixels& layer, const std::vector<DrawOp>& run, int shift, int width) {
     const DeviceBox now = RunBox(run);
+    if (now.y0 != layer.y || now.y1 != layer.y + layer.height) return INT_MIN;
     const int x0 = std::max(now.x0, 0) - shift, x1 = std::min(now.x1, width) - shift;
-    return x0 >= layer.x && x1 <= layer.x + layer.width && now.y0 == layer.y && now.y1 == layer.y + layer.height;
+    return std::min(x0 - layer.x, layer.x + layer.width - x1);
+}
+
+// The room a layer drawn for the run as it is now would have.
+int FreshRoom(const std::vector<DrawOp>& run, int width) {
+    LayerPixels placed;
+    PlaceLayer(placed, run, width);
+    return Room(placed, run, 0, width);
+}
+
+// Draws the next bands of the layer being prepared; once it is finished it
+// replaces the kept layer if it shows the run as it is now.
+void PrepareNext(DriftingLayer& kept, const std::vector<DrawOp>& run, int width) {
+    if (!kept.next) return;
+    const int count = std::min(BandsOf(*kept.next) - kept.nextBands, std::max(1, WorkerThreads()));
+    DrawBands(*kept.next, kept.nextRun, kept.nextBands, count);
+    kept.nextBands += count;
+    if (kept.nextBands < BandsOf(*kept.next)) return;
+    double shift = 0;
+    if (DriftedSideways(kept.nextRun, run, &shift)) {
+        if (Room(*kept.next, run, static_cast<int>(std::lround(shift)), width) >= 0) {
+            kept.layer = std::move(kept.next);
+            kept.run = std::move(kept.nextRun);
+        }
+    }
+    kept.next.reset();
+    kept.nextRun.clear();
 }
 }  // namespace
 
@@ -161,15 +208,25 @@ void UseDriftingLayer(std::vector<DrawOp>& ops, int width, int height, std::uniq
         if (!DriftedSideways(kept->run, run, &shift) || std::fabs(shift) > 2.0 * width) {
             kept->run = std::move(run);  // drawn as recorded this time
             kept->layer.reset();
+            kept->next.reset();
+            kept->nextRun.clear();
             return;
         }
+        PrepareNext(*kept, run, width);
+        if (!DriftedSideways(kept->run, run, &shift)) return;  // (the run a new layer was drawn for)
         int whole = static_cast<int>(std::lround(shift));
-        if (!kept->layer || !Covers(*kept->layer, run, whole, width)) {
-            kept->layer = DrawRunAlone(run, width);
-            kept->run = std::move(run);
-            whole = 0;
-            if (!kept->layer) return;
+        const int room = kept->layer ? Room(*kept->layer, run, whole, width) : INT_MIN;
+        // A new layer is started when the kept one no longer shows the run, or
+        // ahead of that, when it is near its end and a new one would reach further.
+        if (!kept->next && (room < 0 || (room < width / kAheadInWidths && FreshRoom(run, width) > room + width / 8))) {
+            kept->next = EmptyLayerFor(run, width);
+            kept->nextRun = run;
+            kept->nextBands = 0;
+            PrepareNext(*kept, run, width);  // a small layer is ready at once
+            if (!DriftedSideways(kept->run, run, &shift)) return;
+            whole = static_cast<int>(std::lround(shift));
         }
+        if (!kept->layer || Room(*kept->layer, run, whole, width) < 0) return;  // drawn as recorded until it is ready
         DrawOp op;
         op.kind = DrawOp::Layer;
         op.layer = kept->layer;

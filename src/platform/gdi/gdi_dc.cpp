@@ -6,6 +6,8 @@
 #include <unordered_set>
 
 #include "platform/gdi/gdi_objects.h"
+#include "platform/draw/pixel_memory.h"
+#include "platform/draw/strip_workers.h"
 #include "platform/draw/window_surface.h"
 
 namespace {
@@ -13,6 +15,7 @@ constexpr int kDefaultFontHeight = -16;  // the font a DC starts with: 16 logica
 constexpr uint32_t kOpaqueAlpha = 0xFF000000u;
 // Bigger than any screen: a bitmap past this is a mistake, not a picture.
 constexpr int kMaxBitmapSide = 32768;
+constexpr int kClearBandRows = 64;
 
 std::unordered_set<DcObject*>& Dcs() {
     static std::unordered_set<DcObject*> live;
@@ -212,11 +215,32 @@ BOOL DeleteDC(HDC dc) {
     return TRUE;
 }
 
+namespace {
+// A new bitmap is black. Its pixels are fresh memory, cleared in bands on the
+// strip workers: a frame-sized bitmap's first-touch page faults would
+// otherwise hold up the game thread for milliseconds at every resize.
+std::shared_ptr<Canvas> BlackCanvas(int width, int height) {
+    const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint32_t);
+    std::unique_ptr<uint32_t, void (*)(void*)> pixels{
+        static_cast<uint32_t*>(AllocatePixels(rowBytes * static_cast<size_t>(height), false)), std::free};
+    if (!pixels) return nullptr;
+    std::shared_ptr<Canvas> canvas = WrapCanvas(pixels.get(), width, height, static_cast<int>(rowBytes));
+    const int bands = (height + kClearBandRows - 1) / kClearBandRows;
+    RunOnWorkers(bands, [&](int band) {
+        const int top = band * kClearBandRows, rows = std::min(kClearBandRows, height - top);
+        std::memset(reinterpret_cast<unsigned char*>(canvas->pixels) + static_cast<size_t>(top) * rowBytes, 0,
+                    static_cast<size_t>(rows) * rowBytes);
+    });
+    canvas->owned = std::move(pixels);
+    return canvas;
+}
+}  // namespace
+
 HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height) {
     if ((reference && !LiveDc(reference)) || width <= 0 || height <= 0 || width > kMaxBitmapSide ||
         height > kMaxBitmapSide)
         return nullptr;
-    std::shared_ptr<Canvas> canvas = CreateCanvas(width, height);
+    std::shared_ptr<Canvas> canvas = BlackCanvas(width, height);
     if (!canvas) return nullptr;
     auto* bitmap = new GdiObject;
     bitmap->kind = GdiObject::Bitmap;

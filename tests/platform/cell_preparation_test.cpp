@@ -132,9 +132,16 @@ TEST(CellPreparation, ACellDrawnAtASteadyScaleGetsACopyAtExactlyThatScale) {
                                          1.0, false, false);
     const int keptWidth = full.level->width - 2 * full.level->gutter;
     const int keptHeight = full.level->height - 2 * full.level->gutter;
-    EXPECT_EQ(a.width, static_cast<int>(std::ceil(keptWidth * 1.5)));
-    EXPECT_EQ(a.height, static_cast<int>(std::ceil(keptHeight * 1.25)));
-    EXPECT_DOUBLE_EQ(a.originX, full.level->originX);
+    // The copy's pixels lie on a grid from the cell's corner and cover the kept box.
+    const double cellX = 6 % kColumns * kCellW, cellY = 6 / kColumns * kCellH;
+    const double firstX = (a.originX - cellX) * 1.5, firstY = (a.originY - cellY) * 1.25;
+    EXPECT_NEAR(firstX, std::round(firstX), 1e-9);
+    EXPECT_NEAR(firstY, std::round(firstY), 1e-9);
+    EXPECT_LE(a.originX, full.level->originX);
+    EXPECT_GT(a.originX + 1 / 1.5, full.level->originX);
+    EXPECT_GE(a.originX + a.width / 1.5, full.level->originX + keptWidth);
+    EXPECT_GE(a.originY + a.height / 1.25, full.level->originY + keptHeight);
+    EXPECT_LE(a.width, static_cast<int>(std::ceil(keptWidth * 1.5)) + 1);
     EXPECT_NEAR(alphaSum(a), alphaSum(*full.level) * 1.5 * 1.25, alphaSum(*full.level) * 0.05);
     ASSERT_EQ(a.width, b.width);
     for (int y = 0; y < a.height; ++y)

@@ -244,12 +244,17 @@ std::shared_ptr<const CellLevel> Mirrored(const CellLevel& from) {
 
 // The kept box of `full` (level 0) resampled to `scaleX` by `scaleY` device
 // pixels per source pixel from `from` (the level a draw at that scale would
-// use), bilinear as the draw would sample it at a whole-pixel position. No
+// use), bilinear as the draw would sample it at a whole-pixel position. Its
+// pixel grid starts at the cell's corner, so every cell of a sheet drawn at
+// one place lands on the same whole pixels (an animation does not jitter). No
 // gutter: it is only ever placed at whole pixels.
-std::shared_ptr<const CellLevel> AtScale(const CellLevel& from, const CellLevel& full, double scaleX, double scaleY) {
+std::shared_ptr<const CellLevel> AtScale(const CellLevel& from, const CellLevel& full, const CellKey& k, double scaleX,
+                                         double scaleY) {
     const double boxWidth = full.width - 2 * full.gutter, boxHeight = full.height - 2 * full.gutter;
-    const int width = std::max(1, static_cast<int>(std::ceil(boxWidth * scaleX)));
-    const int height = std::max(1, static_cast<int>(std::ceil(boxHeight * scaleY)));
+    const int first = static_cast<int>(std::floor((full.originX - k.x) * scaleX));
+    const int top = static_cast<int>(std::floor((full.originY - k.y) * scaleY));
+    const int width = std::max(1, static_cast<int>(std::ceil((full.originX - k.x + boxWidth) * scaleX)) - first);
+    const int height = std::max(1, static_cast<int>(std::ceil((full.originY - k.y + boxHeight) * scaleY)) - top);
     std::shared_ptr<CellLevel> level;
     try {
         level = std::make_shared<CellLevel>();
@@ -259,8 +264,8 @@ std::shared_ptr<const CellLevel> AtScale(const CellLevel& from, const CellLevel&
     level->width = width;
     level->height = height;
     level->gutter = 0;
-    level->originX = full.originX;
-    level->originY = full.originY;
+    level->originX = k.x + first / scaleX;
+    level->originY = k.y + top / scaleY;
     level->scaleX = scaleX;
     level->scaleY = scaleY;
     level->pixels.reset(new (std::nothrow) uint32_t[static_cast<size_t>(width) * height]);
@@ -414,7 +419,7 @@ bool EnsureExact(Cache& c, std::unique_lock<std::mutex>& held, const Wish& wish)
         const std::shared_ptr<const CellLevel> from =
             entry->levels[static_cast<size_t>(std::min(wish.level, static_cast<int>(entry->levels.size()) - 1))];
         held.unlock();
-        std::shared_ptr<const CellLevel> built = AtScale(*from, *full, wish.exactX, wish.exactY);
+        std::shared_ptr<const CellLevel> built = AtScale(*from, *full, key, wish.exactX, wish.exactY);
         held.lock();
         entry = Find(c, key);
         if (!entry) return false;

@@ -63,7 +63,7 @@ struct CellPreparationStats {
     double firstSightTotalMs = 0;
     uint64_t substitutes = 0;      // draws that got a bigger or unmirrored level instead
     uint64_t prepared = 0;         // levels and copies prepared on the preparation threads
-    uint64_t exactDraws = 0;       // draws from a copy at the exact scale
+    uint64_t exactDraws = 0;       // draws given a copy at the exact scale (placed where it lands near a whole pixel)
     size_t peakBytes = 0;          // the most the cache held (for a moment over budget)
 };
 CellPreparationStats CellStats();

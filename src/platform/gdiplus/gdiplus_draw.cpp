@@ -13,6 +13,10 @@ namespace {
 constexpr double kStrokeReach = 5.0;
 constexpr double kEdgeMargin = 1.0;    // anti-aliased edges reach into the next pixel
 constexpr float kCurveTension = 0.5f;  // DrawCurve's cardinal spline
+// A copy at the exact scale is placed only where that moves it by at most this
+// much (device pixels): a fighter's slow sub-pixel bob snapped to whole pixels
+// would show as one-pixel hops. Elsewhere the cell is resampled as drawn.
+constexpr double kMaxSnap = 1.0 / 16;
 
 bool Finite(std::initializer_list<REAL> values) {
     for (REAL v : values)
@@ -127,9 +131,26 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dx, RE
     // layer, which moves what it keeps by whole pixels itself.)
     const double exactX = std::fabs(op.device.xx * kx), exactY = op.device.yy * ky;
     const bool placeable = upright && !graphics->now.clip && exactY > 0;
-    const CellChoice choice = CellLevelFor(pixels, cellX, cellY, cellW, cellH, scale, !nearest, wantMirrored,
-                                           placeable ? exactX : 0, placeable ? exactY : 0);
+    CellChoice choice = CellLevelFor(pixels, cellX, cellY, cellW, cellH, scale, !nearest, wantMirrored,
+                                     placeable ? exactX : 0, placeable ? exactY : 0);
     if (!choice.level) return OutOfMemory;
+    // Where the exact copy would land, and how far that is from where it is asked.
+    double placedX = 0, placedY = 0, shiftX = 0, shiftY = 0;
+    if (choice.exact) {
+        const CellLevel& level = *choice.level;
+        const double left = std::min(op.device.xx * (dx + (level.originX - sx) * kx),
+                                     op.device.xx * (dx + (level.originX + level.width / level.scaleX - sx) * kx)) +
+                            op.device.x0;
+        const double top = op.device.yy * (dy + (level.originY - sy) * ky) + op.device.y0;
+        placedX = std::round(left);
+        placedY = std::round(top);
+        shiftX = placedX - left;
+        shiftY = placedY - top;
+        if (std::fabs(shiftX) > kMaxSnap || std::fabs(shiftY) > kMaxSnap) {
+            choice = CellLevelFor(pixels, cellX, cellY, cellW, cellH, scale, !nearest, wantMirrored);
+            if (!choice.level) return OutOfMemory;
+        }
+    }
     op.image = choice.level;
     const CellLevel& level = *op.image;
 
@@ -144,15 +165,11 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dx, RE
     const double destW = (drawnX1 - drawnX0) * kx, destH = (drawnY1 - drawnY0) * ky;
 
     if (choice.exact) {
-        // The copy's pixels are the device pixels: it goes to the nearest whole
-        // pixel (at most half a pixel from where it was asked) and is copied
-        // there unscaled, nothing resampled.
+        // The copy's pixels are the device pixels: it goes to the whole pixel
+        // next to where it was asked and is copied there unscaled.
         const cairo_matrix_t& m = op.device;
         auto deviceX = [&](double u) { return m.xx * (dx + (u - sx) * kx) + m.x0; };
         auto deviceY = [&](double v) { return m.yy * (dy + (v - sy) * ky) + m.y0; };
-        const double spanLeft = std::min(deviceX(level.originX), deviceX(level.originX + level.width / level.scaleX));
-        const double placedX = std::round(spanLeft), placedY = std::round(deviceY(level.originY));
-        const double shiftX = placedX - spanLeft, shiftY = placedY - deviceY(level.originY);
         const double ax = std::round(deviceX(drawnX0) + shiftX), bx = std::round(deviceX(drawnX1) + shiftX);
         const double ay = std::round(deviceY(drawnY0) + shiftY), by = std::round(deviceY(drawnY1) + shiftY);
         cairo_matrix_init_identity(&op.device);

@@ -1,8 +1,6 @@
 #include "platform/draw/gdiplus_cells.h"
 
 #include <algorithm>
-#include <cairo.h>
-#include <cmath>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -30,10 +28,6 @@ constexpr size_t kDefaultBudget = size_t{64} << 20;
 // When a cell is first drawn, this many cells after it in its sheet (reading
 // order, cells of its size) are prepared ahead: animations step through them.
 constexpr int kCellsAhead = 8;
-// A copy at an exact scale is made only while it holds at most this many
-// times the pixels of the full-size cell: much bigger copies (fighters at 4K)
-// would crowd everything else out of the cache and be rebuilt over and over.
-constexpr double kMaxExactGrowth = 4.0;
 // Ahead-of-use requests beyond this many waiting are not taken (asked ones always are).
 constexpr size_t kMaxWaiting = 256;
 
@@ -54,17 +48,13 @@ struct LevelPlace {
     int left = 0, top = 0;              // the kept box inside it
 };
 
-// What a cell should have: its levels down to `level`, and that level's
-// mirrored copy; with a scale, also its copy at that device scale (resampled
-// from `level`), mirrored or not.
+// What a cell should have: its levels down to `level`, and that level's mirrored copy.
 struct Wish {
     CellKey cell;
     int level;
     bool mirrored;
-    double exactX = 0, exactY = 0;  // 0: no copy at an exact scale
     bool operator<(const Wish& o) const {
-        return std::tie(cell, level, mirrored, exactX, exactY) <
-               std::tie(o.cell, o.level, o.mirrored, o.exactX, o.exactY);
+        return std::tie(cell, level, mirrored) < std::tie(o.cell, o.level, o.mirrored);
     }
 };
 
@@ -74,10 +64,6 @@ struct CellEntry {
     std::vector<std::shared_ptr<const CellLevel>> levels;
     std::vector<LevelPlace> places;                          // one per level
     std::vector<std::shared_ptr<const CellLevel>> mirrored;  // as levels, flipped; null until prepared
-    // The copy at one exact device scale and its flipped copy (null until prepared).
-    std::shared_ptr<const CellLevel> exact, exactMirrored;
-    double exactX = 0, exactY = 0;
-    double lastX = 0, lastY = 0;  // the device scale the cell was last drawn at
     size_t bytes = 0;
     bool drawn = false;  // asked for by a draw (not only prepared ahead)
     std::list<CellKey>::iterator recent;
@@ -242,62 +228,6 @@ std::shared_ptr<const CellLevel> Mirrored(const CellLevel& from) {
     return level;
 }
 
-// The kept box of `full` (level 0) resampled to `scaleX` by `scaleY` device
-// pixels per source pixel from `from` (the level a draw at that scale would
-// use), bilinear as the draw would sample it at a whole-pixel position. Its
-// pixel grid starts at the cell's corner, so every cell of a sheet drawn at
-// one place lands on the same whole pixels (an animation does not jitter). No
-// gutter: it is only ever placed at whole pixels.
-std::shared_ptr<const CellLevel> AtScale(const CellLevel& from, const CellLevel& full, const CellKey& k, double scaleX,
-                                         double scaleY) {
-    const double boxWidth = full.width - 2 * full.gutter, boxHeight = full.height - 2 * full.gutter;
-    const int first = static_cast<int>(std::floor((full.originX - k.x) * scaleX));
-    const int top = static_cast<int>(std::floor((full.originY - k.y) * scaleY));
-    const int width = std::max(1, static_cast<int>(std::ceil((full.originX - k.x + boxWidth) * scaleX)) - first);
-    const int height = std::max(1, static_cast<int>(std::ceil((full.originY - k.y + boxHeight) * scaleY)) - top);
-    std::shared_ptr<CellLevel> level;
-    try {
-        level = std::make_shared<CellLevel>();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    level->width = width;
-    level->height = height;
-    level->gutter = 0;
-    level->originX = k.x + first / scaleX;
-    level->originY = k.y + top / scaleY;
-    level->scaleX = scaleX;
-    level->scaleY = scaleY;
-    level->pixels.reset(new (std::nothrow) uint32_t[static_cast<size_t>(width) * height]);
-    if (!level->pixels) return nullptr;
-    const int stride = width * static_cast<int>(sizeof(uint32_t));
-    cairo_surface_t* to = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(level->pixels.get()),
-                                                              CAIRO_FORMAT_ARGB32, width, height, stride);
-    cairo_surface_t* source = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(from.pixels.get()), CAIRO_FORMAT_ARGB32, from.width, from.height,
-        from.width * static_cast<int>(sizeof(uint32_t)));
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    // This copy's pixel to `from`'s: through the source position both show.
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, from.scaleX / scaleX, 0, 0, from.scaleY / scaleY,
-                      (level->originX - from.originX) * from.scaleX + from.gutter,
-                      (level->originY - from.originY) * from.scaleY + from.gutter);
-    cairo_pattern_set_matrix(pattern, &m);
-    cairo_t* cr = cairo_create(to);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source(cr, pattern);
-    cairo_paint(cr);
-    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(source);
-    cairo_surface_flush(to);
-    cairo_surface_destroy(to);
-    return drawn ? level : nullptr;
-}
-
 // The most recently used cell (at the front) always stays: it is about to be drawn.
 void Evict(Cache& c) {
     c.stats.peakBytes = std::max(c.stats.peakBytes, c.bytes);
@@ -396,71 +326,9 @@ bool EnsureMirrored(Cache& c, std::unique_lock<std::mutex>& held, const CellKey&
     return true;
 }
 
-void DropExact(Cache& c, CellEntry& entry) {
-    for (std::shared_ptr<const CellLevel>* copy : {&entry.exact, &entry.exactMirrored}) {
-        if (!*copy) continue;
-        entry.bytes -= LevelBytes(**copy);
-        c.bytes -= LevelBytes(**copy);
-        copy->reset();
-    }
-}
-
-bool HasExact(const CellEntry& entry, double x, double y, bool mirrored) {
-    return entry.exact && entry.exactX == x && entry.exactY == y && (!mirrored || entry.exactMirrored);
-}
-
-// The copy at the wished scale, from the wished level, replacing one at another scale.
-bool EnsureExact(Cache& c, std::unique_lock<std::mutex>& held, const Wish& wish) {
-    const CellKey& key = wish.cell;
-    CellEntry* entry = Find(c, key);
-    if (!entry) return false;
-    if (!entry->exact || entry->exactX != wish.exactX || entry->exactY != wish.exactY) {
-        const std::shared_ptr<const CellLevel> full = entry->levels.front();
-        const std::shared_ptr<const CellLevel> from =
-            entry->levels[static_cast<size_t>(std::min(wish.level, static_cast<int>(entry->levels.size()) - 1))];
-        held.unlock();
-        std::shared_ptr<const CellLevel> built = AtScale(*from, *full, key, wish.exactX, wish.exactY);
-        held.lock();
-        entry = Find(c, key);
-        if (!entry) return false;
-        if (!built) return true;
-        if (!entry->exact || entry->exactX != wish.exactX || entry->exactY != wish.exactY) {
-            DropExact(c, *entry);
-            entry->bytes += LevelBytes(*built);
-            c.bytes += LevelBytes(*built);
-            entry->exact = std::move(built);
-            entry->exactX = wish.exactX;
-            entry->exactY = wish.exactY;
-            ++c.stats.prepared;
-            Evict(c);
-            entry = Find(c, key);
-            if (!entry) return false;
-        }
-    }
-    if (!wish.mirrored || entry->exactMirrored) return true;
-    const std::shared_ptr<const CellLevel> upright = entry->exact;
-    held.unlock();
-    std::shared_ptr<const CellLevel> flipped = Mirrored(*upright);
-    held.lock();
-    entry = Find(c, key);
-    if (!entry) return false;
-    if (flipped && entry->exact == upright && !entry->exactMirrored) {
-        entry->bytes += LevelBytes(*flipped);
-        c.bytes += LevelBytes(*flipped);
-        entry->exactMirrored = std::move(flipped);
-        ++c.stats.prepared;
-        Evict(c);
-    }
-    return true;
-}
-
 void Fulfil(Cache& c, std::unique_lock<std::mutex>& held, const ImagePixels& image, const Wish& wish) {
     if (!EnsureFullSize(c, held, image, wish.cell)) return;
     if (!EnsureLevel(c, held, wish.cell, wish.level)) return;
-    if (wish.exactX > 0) {
-        EnsureExact(c, held, wish);
-        return;  // the exact copy is what will be drawn: no mirrored level needed
-    }
     if (wish.mirrored) EnsureMirrored(c, held, wish.cell, wish.level);
 }
 
@@ -516,8 +384,7 @@ void Ask(Cache& c, const ImagePixels& image, const Wish& wish, bool urgent) {
 }
 
 // The cells after `key` in reading order on the grid of cells its size that it sits on.
-void AskAhead(Cache& c, const ImagePixels& image, const CellKey& key, int level, bool mirrored, double exactX,
-              double exactY) {
+void AskAhead(Cache& c, const ImagePixels& image, const CellKey& key, int level, bool mirrored) {
     const int left = key.x % key.width, top = key.y % key.height;
     const int columns = (image.width - left) / key.width, rows = (image.height - top) / key.height;
     if (columns <= 0 || rows <= 0) return;
@@ -526,11 +393,6 @@ void AskAhead(Cache& c, const ImagePixels& image, const CellKey& key, int level,
         const CellKey cell{key.image, left + next % columns * key.width, top + next / columns * key.height,
                            key.width, key.height};
         const CellEntry* entry = Find(c, cell);
-        if (exactX > 0) {
-            if (!entry || !HasExact(*entry, exactX, exactY, mirrored))
-                Ask(c, image, {cell, level, mirrored, exactX, exactY}, false);
-            continue;
-        }
         if (entry && static_cast<int>(entry->levels.size()) > level &&
             (!mirrored || (entry->mirrored.size() > static_cast<size_t>(level) && entry->mirrored[level])))
             continue;
@@ -551,11 +413,10 @@ void WriteStatsAtExit() {
             if (FILE* f = std::fopen(std::getenv("KZ_CELL_STATS"), "w")) {
                 std::fprintf(f,
                              "first_sight %llu max_ms %.3f total_ms %.3f substitutes %llu prepared %llu "
-                             "exact_draws %llu cache_mib %.1f peak_mib %.1f\n",
+                             "cache_mib %.1f peak_mib %.1f\n",
                              static_cast<unsigned long long>(s.firstSight), s.firstSightMaxMs, s.firstSightTotalMs,
                              static_cast<unsigned long long>(s.substitutes),
-                             static_cast<unsigned long long>(s.prepared),
-                             static_cast<unsigned long long>(s.exactDraws), CellCacheBytes() / 1048576.0,
+                             static_cast<unsigned long long>(s.prepared), CellCacheBytes() / 1048576.0,
                              s.peakBytes / 1048576.0);
                 std::fclose(f);
             }
@@ -565,7 +426,7 @@ void WriteStatsAtExit() {
 }  // namespace
 
 CellChoice CellLevelFor(const ImagePixels& image, int x, int y, int width, int height, double scale,
-                        bool allowSmaller, bool mirrored, double exactX, double exactY) try {
+                        bool allowSmaller, bool mirrored) try {
     WriteStatsAtExit();
     const CellKey key{image.id, x, y, width, height};
     const Wish wish{key, WantedLevel(key, scale, allowSmaller), mirrored};
@@ -584,31 +445,6 @@ CellChoice CellLevelFor(const ImagePixels& image, int x, int y, int width, int h
     CellEntry* entry = Find(c, key);
     if (!entry) return {};
     Touch(c, *entry);
-    const bool wantExact = allowSmaller && exactX > 0 && exactY > 0 && exactX * exactY <= kMaxExactGrowth;
-    if (wantExact) {
-        // A scale seen twice in a row (or on the first draw) is worth a copy of its own.
-        const bool steady = !entry->drawn || (entry->lastX == exactX && entry->lastY == exactY);
-        entry->lastX = exactX;
-        entry->lastY = exactY;
-        const Wish exactWish{key, wish.level, mirrored, exactX, exactY};
-        if (!HasExact(*entry, exactX, exactY, mirrored) && steady) {
-            if (c.inlineOnly) {
-                Fulfil(c, held, image, exactWish);
-                entry = Find(c, key);
-                if (!entry) return {};
-            } else {
-                Ask(c, image, exactWish, false);
-            }
-        }
-        if (HasExact(*entry, exactX, exactY, mirrored)) {
-            if (!entry->drawn) {
-                entry->drawn = true;
-                if (!c.inlineOnly) AskAhead(c, image, key, wish.level, mirrored, exactX, exactY);
-            }
-            ++c.stats.exactDraws;
-            return {mirrored ? entry->exactMirrored : entry->exact, mirrored, true};
-        }
-    }
     const int last = static_cast<int>(entry->levels.size()) - 1;
     const int have = std::min(wish.level, last);
     CellChoice choice{entry->levels[have], false};
@@ -622,7 +458,7 @@ CellChoice CellLevelFor(const ImagePixels& image, int x, int y, int width, int h
     }
     if (!entry->drawn) {
         entry->drawn = true;
-        if (!c.inlineOnly) AskAhead(c, image, key, wish.level, mirrored, wantExact ? exactX : 0, exactY);
+        if (!c.inlineOnly) AskAhead(c, image, key, wish.level, mirrored);
     }
     return choice;
 } catch (const std::bad_alloc&) {

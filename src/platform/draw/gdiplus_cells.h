@@ -17,11 +17,6 @@
 // copy to be drawn flipped). Only a cell never seen before is copied on the
 // calling thread (its full-size copy: a plain copy of its visible box).
 // Levels are kept within a memory budget, least recently used first out.
-//
-// A cell drawn upright at the same device scale frame after frame also gets a
-// copy resampled at exactly that scale (and its mirrored copy), prepared the
-// same way: drawn from it, a sprite is a plain pixel copy placed at the nearest
-// whole pixel instead of a bilinear resampling of the whole cell every frame.
 // Thread-safe.
 #pragma once
 
@@ -34,7 +29,6 @@
 struct CellChoice {
     std::shared_ptr<const CellLevel> level;  // null when out of memory
     bool mirrored = false;                   // `level` is the copy flipped left to right
-    bool exact = false;                      // `level` is at the asked device scale: place it, no resampling
 };
 
 // The level of the cell {x, y, width, height} (whole source pixels inside the
@@ -43,11 +37,8 @@ struct CellChoice {
 // to right: pixman's fastest bilinear path walks its source left to right only,
 // so a cell drawn mirrored is best drawn unmirrored from a mirrored copy. What
 // is not prepared yet is asked for, and the best level there is comes back.
-// `exactX` and `exactY` (device pixels per source pixel, both positive) ask for
-// the copy at exactly that scale; it comes back once prepared, and is asked for
-// when the cell is first drawn or drawn at the same scale as the last time.
 CellChoice CellLevelFor(const ImagePixels& image, int x, int y, int width, int height, double scale,
-                        bool allowSmaller, bool mirrored, double exactX = 0, double exactY = 0);
+                        bool allowSmaller, bool mirrored);
 
 // Tools that need the same pixels on every run (frame renders, tests) have
 // every level prepared on the calling thread when asked for.
@@ -63,7 +54,6 @@ struct CellPreparationStats {
     double firstSightTotalMs = 0;
     uint64_t substitutes = 0;      // draws that got a bigger or unmirrored level instead
     uint64_t prepared = 0;         // levels and copies prepared on the preparation threads
-    uint64_t exactDraws = 0;       // draws given a copy at the exact scale (placed where it lands near a whole pixel)
     size_t peakBytes = 0;          // the most the cache held (for a moment over budget)
 };
 CellPreparationStats CellStats();

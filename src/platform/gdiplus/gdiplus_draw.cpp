@@ -13,10 +13,6 @@ namespace {
 constexpr double kStrokeReach = 5.0;
 constexpr double kEdgeMargin = 1.0;    // anti-aliased edges reach into the next pixel
 constexpr float kCurveTension = 0.5f;  // DrawCurve's cardinal spline
-// A copy at the exact scale is placed only where that moves it by at most this
-// much (device pixels): a fighter's slow sub-pixel bob snapped to whole pixels
-// would show as one-pixel hops. Elsewhere the cell is resampled as drawn.
-constexpr double kMaxSnap = 1.0 / 16;
 
 bool Finite(std::initializer_list<REAL> values) {
     for (REAL v : values)
@@ -126,31 +122,8 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dx, RE
     // negative width, not both): ask for the cell's mirrored copy.
     const bool upright = op.device.xy == 0 && op.device.yx == 0;
     const bool wantMirrored = upright && (op.device.xx < 0) != (kx < 0);
-    // An upright, unclipped draw not flipped upside down can be placed from a
-    // copy at its exact device scale. (Clipped runs are left to the drifting
-    // layer, which moves what it keeps by whole pixels itself.)
-    const double exactX = std::fabs(op.device.xx * kx), exactY = op.device.yy * ky;
-    const bool placeable = upright && !graphics->now.clip && exactY > 0;
-    CellChoice choice = CellLevelFor(pixels, cellX, cellY, cellW, cellH, scale, !nearest, wantMirrored,
-                                     placeable ? exactX : 0, placeable ? exactY : 0);
+    const CellChoice choice = CellLevelFor(pixels, cellX, cellY, cellW, cellH, scale, !nearest, wantMirrored);
     if (!choice.level) return OutOfMemory;
-    // Where the exact copy would land, and how far that is from where it is asked.
-    double placedX = 0, placedY = 0, shiftX = 0, shiftY = 0;
-    if (choice.exact) {
-        const CellLevel& level = *choice.level;
-        const double left = std::min(op.device.xx * (dx + (level.originX - sx) * kx),
-                                     op.device.xx * (dx + (level.originX + level.width / level.scaleX - sx) * kx)) +
-                            op.device.x0;
-        const double top = op.device.yy * (dy + (level.originY - sy) * ky) + op.device.y0;
-        placedX = std::round(left);
-        placedY = std::round(top);
-        shiftX = placedX - left;
-        shiftY = placedY - top;
-        if (std::fabs(shiftX) > kMaxSnap || std::fabs(shiftY) > kMaxSnap) {
-            choice = CellLevelFor(pixels, cellX, cellY, cellW, cellH, scale, !nearest, wantMirrored);
-            if (!choice.level) return OutOfMemory;
-        }
-    }
     op.image = choice.level;
     const CellLevel& level = *op.image;
 
@@ -163,27 +136,6 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dx, RE
     if (drawnX1 <= drawnX0 || drawnY1 <= drawnY0) return Ok;
     const double destX = dx + (drawnX0 - sx) * kx, destY = dy + (drawnY0 - sy) * ky;
     const double destW = (drawnX1 - drawnX0) * kx, destH = (drawnY1 - drawnY0) * ky;
-
-    if (choice.exact) {
-        // The copy's pixels are the device pixels: it goes to the whole pixel
-        // next to where it was asked and is copied there unscaled.
-        const cairo_matrix_t& m = op.device;
-        auto deviceX = [&](double u) { return m.xx * (dx + (u - sx) * kx) + m.x0; };
-        auto deviceY = [&](double v) { return m.yy * (dy + (v - sy) * ky) + m.y0; };
-        const double ax = std::round(deviceX(drawnX0) + shiftX), bx = std::round(deviceX(drawnX1) + shiftX);
-        const double ay = std::round(deviceY(drawnY0) + shiftY), by = std::round(deviceY(drawnY1) + shiftY);
-        cairo_matrix_init_identity(&op.device);
-        cairo_matrix_init_translate(&op.imageMatrix, -placedX, -placedY);
-        op.filter = CAIRO_FILTER_NEAREST;
-        op.destination = {static_cast<REAL>(std::min(ax, bx)), static_cast<REAL>(ay),
-                          static_cast<REAL>(std::fabs(bx - ax)), static_cast<REAL>(by - ay)};
-        if (!(op.destination.Width > 0) || !(op.destination.Height > 0)) return Ok;
-        const GpRectF& d = op.destination;
-        const GpPointF corners[] = {{d.X, d.Y}, {d.X + d.Width, d.Y + d.Height}};
-        op.box = BoundsOf(corners, 2, op.device, 0);
-        Record(*graphics, std::move(op));
-        return Ok;
-    }
 
     // World units to level pixels: through the source pixel the point shows.
     const double levelX = (drawnX0 - destX / kx - level.originX) * level.scaleX + level.gutter;

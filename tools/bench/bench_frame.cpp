@@ -22,6 +22,7 @@
 #include "frame/frame_script.h"
 #include "platform/gdi.h"
 #include "platform/testing/headless.h"
+#include "platform/draw/gdiplus_cells.h"
 #include "platform/draw/strip_workers.h"
 #include "platform/win.h"
 
@@ -150,6 +151,9 @@ GameState& LoadedGame() {
             std::fprintf(stderr, "kz_bench: %s\n", error.c_str());
             std::exit(1);
         }
+        // Cells prepared on their own threads, as in the game (the frame
+        // renderer prepares them on the drawing thread, for repeatable pictures).
+        SetCellPreparationInline(false);
         return state;
     }();
     return *g;
@@ -211,7 +215,12 @@ void BM_FramePaint(benchmark::State& state) {
         return;
     }
     SetWorkerThreads(threads);
-    PaintWindow(g, window);  // builds the back buffer for this size
+    // Builds the back buffer for this size; the cells this scene draws are
+    // then prepared, as they would be a few frames into play.
+    for (int warmUp = 0; warmUp < 3; ++warmUp) {
+        PaintWindow(g, window);
+        WaitForCellPreparation();
+    }
     for (auto _ : state) {
         AdvanceAmbience(g);
         PaintWindow(g, window);
@@ -233,7 +242,11 @@ void BM_FrameCompose(benchmark::State& state) {
     }
     SetWorkerThreads(threads);
     const int w = kSizes[size].width, h = kSizes[size].height;
-    ComposeInto(g, w, h);
+    for (int warmUp = 0; warmUp < 3; ++warmUp) {
+        ComposeInto(g, w, h);
+        PlatformFinishDrawing(g.backBuffer.drawDc);
+        WaitForCellPreparation();
+    }
     for (auto _ : state) {
         AdvanceAmbience(g);
         ComposeInto(g, w, h);

@@ -46,8 +46,9 @@ struct TileSource {
 // (and so its stream) until it is done, even when the image has gone meanwhile.
 void DecodeInBackground(const std::shared_ptr<TileSource>& source);
 
-// Decodes everything queued and returns once no background thread is busy (for
-// measuring the heap after start-up without the decoding still growing it).
+// Decodes what is queued (what fits the budget; the rest waits for its first
+// draw) and returns once no background thread is busy (for measuring the heap
+// after start-up without the decoding still growing it).
 void FinishBackgroundDecoding();
 
 // The budget for decoded tiles and decode scratch, and how long an image must

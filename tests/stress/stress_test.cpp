@@ -15,7 +15,6 @@
 #include "arena/arena.h"
 #include "headless_game.h"
 #include "platform/draw/gdiplus_cells.h"
-#include "platform/gdiplus/gdiplus_image_tiles.h"
 #include "sim/duel.h"
 #include "support/sdl_events.h"
 
@@ -34,11 +33,10 @@ constexpr bool kHeapMeasurable = true;
 #endif
 
 // Bytes allocated and not freed, without the sprite cell cache (which grows up
-// to its fixed budget as new cells and scales are drawn, by design) and the
-// decoded image tiles (which come and go within their budget as images are drawn).
+// to its fixed budget as new cells and scales are drawn, by design).
 size_t HeapInUse() {
     const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd - CellCacheBytes() - DecodedTileStats().bytes;
+    return m.uordblks + m.hblkhd - CellCacheBytes();
 }
 
 class Stress : public ::testing::Test {

@@ -53,8 +53,10 @@ void FinishBackgroundDecoding();
 
 // The budget for decoded tiles and decode scratch, and how long an image must
 // have gone undrawn before its tiles may be dropped. The program's default:
-// kDefaultTileBudget, kDefaultTileIdle.
-constexpr size_t kDefaultTileBudget = size_t{104} << 20;
+// kDefaultTileBudget, kDefaultTileIdle. The default sits above the 141 MiB all
+// of the game's pictures take decoded, so a run never drops any: decoding an
+// image again when it is next drawn stopped the drawing for 100-260 ms.
+constexpr size_t kDefaultTileBudget = size_t{192} << 20;
 constexpr std::chrono::milliseconds kDefaultTileIdle{4000};
 void SetTileBudget(size_t bytes, std::chrono::milliseconds idle);
 

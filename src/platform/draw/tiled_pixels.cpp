@@ -1,6 +1,7 @@
 #include "platform/draw/tiled_pixels.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -61,6 +62,66 @@ bool KeepTiles(const uint32_t* pixels, int width, int height, size_t stride, Til
         }
     *out = std::move(kept);
     return true;
+}
+
+bool StartTileBands(int width, int height, size_t expectedTiles, TileBands* bands) {
+    TileBands started;
+    TiledPixels& kept = started.kept;
+    kept.width = width;
+    kept.height = height;
+    kept.across = (width + kTileSide - 1) / kTileSide;
+    kept.down = (height + kTileSide - 1) / kTileSide;
+    try {
+        kept.stored.assign(static_cast<size_t>(kept.across) * kept.down, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (expectedTiles > 0) {
+        kept.tiles.reset(static_cast<uint32_t*>(AllocatePixels(expectedTiles * kTilePixels * sizeof(uint32_t), false)));
+        if (!kept.tiles) return false;
+        started.capacity = expectedTiles;
+    }
+    *bands = std::move(started);
+    return true;
+}
+
+bool AddTileBand(TileBands& bands, const uint32_t* rows, size_t stride) {
+    TiledPixels& kept = bands.kept;
+    const int ty = bands.nextBand++;
+    const int y = ty * kTileSide, h = std::min(kTileSide, kept.height - y);
+    for (int tx = 0; tx < kept.across; ++tx) {
+        const int x = tx * kTileSide, w = std::min(kTileSide, kept.width - x);
+        if (!AnyVisible(rows + x, stride, w, h)) continue;
+        if (kept.storedCount == bands.capacity) {  // a big store grows by moving its pages, not its bytes
+            const size_t more = std::max<size_t>(64, bands.capacity / 2);
+            void* grown = std::realloc(kept.tiles.get(), (bands.capacity + more) * kTilePixels * sizeof(uint32_t));
+            if (!grown) return false;
+            kept.tiles.release();
+            kept.tiles.reset(static_cast<uint32_t*>(grown));
+            bands.capacity += more;
+        }
+        uint32_t* tile = kept.tiles.get() + kept.storedCount * kTilePixels;
+        kept.stored[static_cast<size_t>(ty) * kept.across + tx] = static_cast<uint32_t>(++kept.storedCount);
+        if (w < kTileSide || h < kTileSide) std::memset(tile, 0, kTilePixels * sizeof(uint32_t));
+        for (int row = 0; row < h; ++row)
+            std::memcpy(tile + static_cast<size_t>(row) * kTileSide, rows + static_cast<size_t>(row) * stride + x,
+                        w * sizeof(uint32_t));
+    }
+    return true;
+}
+
+void FinishTileBands(TileBands& bands, TiledPixels* out) {
+    TiledPixels& kept = bands.kept;
+    if (kept.storedCount == 0) {
+        kept.tiles.reset();
+    } else if (kept.storedCount < bands.capacity) {
+        if (void* cut = std::realloc(kept.tiles.get(), kept.storedCount * kTilePixels * sizeof(uint32_t))) {
+            kept.tiles.release();
+            kept.tiles.reset(static_cast<uint32_t*>(cut));
+        }
+    }
+    bands.capacity = kept.storedCount;
+    *out = std::move(kept);
 }
 
 void CopyPixels(const TiledPixels& image, const PixelBox& box, uint32_t* out, size_t outStride) {

@@ -35,6 +35,20 @@ struct PixelBox {
 // pixel; false (and `out` unchanged) when out of memory.
 bool KeepTiles(const uint32_t* pixels, int width, int height, size_t stride, TiledPixels* out);
 
+// The same tiles built band by band, for a decoder that never holds the whole
+// image: each band is kTileSide rows (fewer at the bottom), top to bottom.
+// The tile store grows as needed; `expectedTiles` (0 when unknown) sizes it at once.
+struct TileBands {
+    TiledPixels kept;
+    size_t capacity = 0;  // tiles the store has room for
+    int nextBand = 0;
+};
+bool StartTileBands(int width, int height, size_t expectedTiles, TileBands* bands);
+// Adds the next band (`stride` pixels a row); false when out of memory.
+bool AddTileBand(TileBands& bands, const uint32_t* rows, size_t stride);
+// Once every band is added: the tiles, the store cut to what they take.
+void FinishTileBands(TileBands& bands, TiledPixels* out);
+
 // Copies `box` (inside the image) to `out` (`outStride` pixels a row).
 void CopyPixels(const TiledPixels& image, const PixelBox& box, uint32_t* out, size_t outStride);
 

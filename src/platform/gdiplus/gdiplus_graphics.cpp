@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/gdi/gdi_objects.h"
+#include "platform/draw/gdiplus_cells.h"
 #include "platform/gdiplus/gdiplus_objects.h"
 
 namespace {
@@ -96,6 +97,10 @@ void Record(GpGraphics& g, DrawOp op) {
 GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, void* /*output*/) try {
     if (!token || !input || input->GdiplusVersion != kSupportedVersion) return InvalidParameter;
     static ULONG_PTR started = 0;
+    // A sprite cell dropped from the cache is copied again from its image's decoded
+    // tiles in well under a millisecond; the memory is better spent on keeping
+    // those tiles (gdiplus_image_tiles.h), whose decoding takes far longer.
+    SetCellCacheBudget(size_t{24} << 20);
     *token = ++started;
     return Ok;
 } catch (const std::bad_alloc&) {

@@ -42,7 +42,7 @@ GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap) {
         pixels->width = checked.width;
         pixels->height = checked.height;
         try {
-            pixels->source = std::make_shared<TileSource>(stream);
+            pixels->source = std::make_shared<TileSource>(stream, checked.width, checked.height);
         } catch (const std::bad_alloc&) {
             delete pixels;
             return OutOfMemory;

@@ -7,13 +7,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <new>
 #include <thread>
+#include <vector>
 
 #include "platform/codec/gdiplus_png.h"
 #include "platform/codec/gdiplus_png_rgba.h"
+#include "platform/gdiplus/gdiplus_image_bands.h"
 #include "platform/gdiplus/gdiplus_objects.h"
 #include "platform/gdiplus/gdiplus_stream.h"
 
@@ -47,26 +51,186 @@ unsigned UsableCores() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The images holding tiles, and what they hold. Lock order: this before a source's lock.
+struct Kept {
+    struct Entry {
+        std::weak_ptr<TileSource> source;
+        size_t bytes;
+    };
+    std::mutex lock;
+    std::vector<Entry> entries;
+    size_t bytes = 0;
+    size_t budget = kDefaultTileBudget;
+    int64_t idleMs = kDefaultTileIdle.count();
+    TileStats stats;
+    FILE* log = nullptr;  // KZ_TILE_STATS: every decode, and the totals at exit
+};
+
+void WriteTotals();
+
+// Never destroyed, like the queue.
+Kept& TheKept() {
+    static Kept* kept = [] {
+        auto* k = new Kept;
+        if (const char* path = std::getenv("KZ_TILE_STATS")) {
+            k->log = std::fopen(path, "w");
+            if (k->log) std::atexit(WriteTotals);
+        }
+        return k;
+    }();
+    return *kept;
+}
+
+void WriteTotals() {
+    const TileStats s = DecodedTileStats();
+    Kept& k = TheKept();
+    std::lock_guard<std::mutex> held(k.lock);
+    std::fprintf(k.log, "total held_mib %.1f peak_mib %.1f decodes %llu redecodes %llu dropped %llu fg_max_ms %.1f\n",
+                 s.bytes / 1048576.0, s.peakBytes / 1048576.0, static_cast<unsigned long long>(s.decodes),
+                 static_cast<unsigned long long>(s.redecodes), static_cast<unsigned long long>(s.dropped),
+                 s.longestForegroundMs);
+    std::fclose(k.log);
+    k.log = nullptr;
+}
+
+// Pictures whose whole inflated image would take more than this are decoded
+// band by band (gdiplus_image_bands.h): slower, but holding little beside the
+// tiles. They are the few big sheets (closings, the flyer): decoded ahead of
+// need whatever the budget and then kept, as decoding one again when it is
+// next drawn would stop the drawing for far longer than any other.
+constexpr size_t kBandsFrom = size_t{16} << 20;
+
+bool InBands(const TileSource& source) { return size_t(source.width) * source.height * 4 > kBandsFrom; }
+
+// What decoding `source` takes at its height: the inflated image (about 4 bytes
+// a pixel) or a band of it, and the tiles kept from it.
+size_t DecodeFootprint(const TileSource& source) {
+    const size_t rows = InBands(source) ? kTileSide : source.height;
+    size_t tiles = source.tileBytes.load(std::memory_order_relaxed);
+    if (tiles == 0) tiles = size_t(source.width) * source.height * 4 / 3;  // about a third of the game's pixels are kept
+    return size_t(source.width) * rows * 4 + tiles;
+}
+
+// With `k` locked: forgets the images that are gone (and their tiles with them).
+void ForgetGone(Kept& k) {
+    for (size_t i = 0; i < k.entries.size(); ++i)
+        if (k.entries[i].source.expired()) {
+            k.bytes -= k.entries[i].bytes;
+            k.entries[i--] = k.entries.back();
+            k.entries.pop_back();
+        }
+}
+
+// With `k` locked: drops the tiles of the least recently drawn images that were
+// drawn before `drawnBefore` and not for a while (never `keep`) until `more`
+// bytes fit the budget, or no such image is left. An image's tiles only ever
+// make way for an image drawn more lately, so decoding ahead of need can never
+// drop and decode the same images in turn. Their memory goes when the last
+// drawing that holds it ends.
+void MakeRoom(Kept& k, size_t more, const TileSource* keep, int64_t drawnBefore) {
+    drawnBefore = std::min(drawnBefore, NowMs() - k.idleMs);
+    ForgetGone(k);
+    while (k.bytes + more > k.budget) {
+        size_t oldest = k.entries.size();
+        int64_t oldestDrawn = 0;
+        for (size_t i = 0; i < k.entries.size(); ++i) {
+            const std::shared_ptr<TileSource> s = k.entries[i].source.lock();
+            if (!s || s.get() == keep || InBands(*s)) continue;
+            const int64_t drawn = s->lastDrawn.load(std::memory_order_relaxed);
+            if (drawn >= drawnBefore) continue;
+            if (oldest == k.entries.size() || drawn < oldestDrawn) oldest = i, oldestDrawn = drawn;
+        }
+        if (oldest == k.entries.size()) return;
+        if (const std::shared_ptr<TileSource> s = k.entries[oldest].source.lock()) {
+            std::lock_guard<std::mutex> held(s->lock);
+            if (s->state == TileSource::State::Ready) {
+                s->tiles.reset();
+                s->state = TileSource::State::Queued;
+                ++k.stats.dropped;
+            }
+        }
+        k.bytes -= k.entries[oldest].bytes;
+        k.entries[oldest] = k.entries.back();
+        k.entries.pop_back();
+    }
+}
+
+// Room for decoding `source`, made by dropping idle images' tiles; false when
+// there is none and `onlyIfRoom` (decoding ahead of need then waits).
+bool RoomToDecode(const TileSource& source, bool onlyIfRoom) {
+    Kept& k = TheKept();
+    const size_t footprint = DecodeFootprint(source);
+    std::lock_guard<std::mutex> held(k.lock);
+    MakeRoom(k, footprint, &source, source.lastDrawn.load(std::memory_order_relaxed));
+    if (onlyIfRoom && k.bytes + footprint > k.budget && !InBands(source)) return false;
+    k.stats.peakBytes = std::max(k.stats.peakBytes, k.bytes + footprint);
+    return true;
+}
+
+// Counts the tiles just published for `source`, then keeps within the budget.
+void Keep(const std::shared_ptr<TileSource>& source, size_t bytes, bool redecode, bool foreground, double ms) {
+    Kept& k = TheKept();
+    std::lock_guard<std::mutex> held(k.lock);
+    try {
+        k.entries.push_back({source, bytes});
+    } catch (const std::bad_alloc&) {
+        return;  // not counted, so never dropped: only memory is lost
+    }
+    k.bytes += bytes;
+    ++k.stats.decodes;
+    if (redecode) ++k.stats.redecodes;
+    if (foreground) k.stats.longestForegroundMs = std::max(k.stats.longestForegroundMs, ms);
+    MakeRoom(k, 0, source.get(), source->lastDrawn.load(std::memory_order_relaxed));
+    k.stats.peakBytes = std::max(k.stats.peakBytes, k.bytes);
+    if (k.log)
+        std::fprintf(k.log, "decode %dx%d tiles_mib %.2f ms %.1f %s%s held_mib %.1f at %lld\n", source->width,
+                     source->height, bytes / 1048576.0, ms, foreground ? "foreground" : "background",
+                     redecode ? " again" : "", k.bytes / 1048576.0, static_cast<long long>(NowMs()));
+}
+
 // Decodes the source's tiles on this thread (claimed as `as`) and publishes
 // them unless another thread was quicker; the tiles the source holds
 // afterwards, or null when memory ran out.
-std::shared_ptr<const TiledPixels> Decode(TileSource& source, TileSource::State as) {
+std::shared_ptr<const TiledPixels> Decode(const std::shared_ptr<TileSource>& source, TileSource::State as) {
+    RoomToDecode(*source, false);
+    const int64_t began = NowMs();
     std::shared_ptr<TiledPixels> tiles(new (std::nothrow) TiledPixels);
     GpStatus status = OutOfMemory;
-    if (tiles) status = DecodePng(source.stream->data, source.stream->size, tiles.get());
-    ReleaseStreamPages(source.stream);
-    FreeDecodeScratch();  // decoding here is occasional: no buffer waits for the next time
-    std::lock_guard<std::mutex> held(source.lock);
-    if (source.state != TileSource::State::Ready) {
-        if (status == Ok) {
-            source.tiles = std::move(tiles);
-            source.state = TileSource::State::Ready;
-        } else if (source.state == as) {
-            source.state = TileSource::State::Queued;  // checked already: only memory ran out; the next draw tries again
-        }
+    if (tiles) {
+        const size_t expectedTiles = source->tileBytes.load(std::memory_order_relaxed) / (kTileSide * kTileSide * 4);
+        const bool inBands = InBands(*source) &&
+                             DecodePngInBands(source->stream->data, source->stream->size, expectedTiles, tiles.get());
+        status = inBands ? Ok : DecodePng(source->stream->data, source->stream->size, tiles.get());
     }
-    source.settled.notify_all();
-    return source.tiles;
+    ReleaseStreamPages(source->stream);
+    FreeDecodeScratch();  // decoding here is occasional: no buffer waits for the next time
+    bool published = false, redecode = false;
+    size_t bytes = 0;
+    std::shared_ptr<const TiledPixels> result;
+    {
+        std::lock_guard<std::mutex> held(source->lock);
+        if (source->state != TileSource::State::Ready) {
+            if (status == Ok) {
+                bytes = TiledBytes(*tiles);
+                redecode = source->tileBytes.exchange(bytes) != 0;
+                source->tiles = std::move(tiles);
+                source->state = TileSource::State::Ready;
+                published = true;
+            } else if (source->state == as) {
+                source->state = TileSource::State::Queued;  // checked already: only memory ran out; the next draw tries again
+            }
+        }
+        source->settled.notify_all();
+        result = source->tiles;
+    }
+    if (published)
+        Keep(source, bytes, redecode, as == TileSource::State::Foreground, static_cast<double>(NowMs() - began));
+    return result;
 }
 
 // Takes the source for a background thread when nobody has; false when it is taken or done.
@@ -86,7 +250,8 @@ void Work() {
         q.waiting.pop_front();
         if (!source) continue;  // the image is gone already
         held.unlock();
-        if (Claim(*source)) Decode(*source, TileSource::State::Background);
+        // Ahead of need only what fits beside the tiles kept: the rest waits for its first draw.
+        if (RoomToDecode(*source, true) && Claim(*source)) Decode(source, TileSource::State::Background);
         source.reset();
         held.lock();
     }
@@ -123,7 +288,7 @@ void StartThreads(Queue& q) {
 }
 }  // namespace
 
-TileSource::TileSource(IStream* from) : stream(from) { ++stream->references; }
+TileSource::TileSource(IStream* from, int w, int h) : stream(from), width(w), height(h) { ++stream->references; }
 
 TileSource::~TileSource() { IStreamRelease(stream); }
 
@@ -154,6 +319,7 @@ std::shared_ptr<const TiledPixels> ReadyTiles(const ImagePixels& image) {
         }
     }
     TileSource& source = *image.source;
+    source.lastDrawn.store(NowMs(), std::memory_order_relaxed);
     {
         std::unique_lock<std::mutex> held(source.lock);
         // Another drawing thread decoding it: wait for that one.
@@ -163,7 +329,7 @@ std::shared_ptr<const TiledPixels> ReadyTiles(const ImagePixels& image) {
         // at its low priority: this thread decodes it too, and the first to finish wins.
         source.state = TileSource::State::Foreground;
     }
-    return Decode(source, TileSource::State::Foreground);
+    return Decode(image.source, TileSource::State::Foreground);
 }
 
 void FinishBackgroundDecoding() {
@@ -177,7 +343,24 @@ void FinishBackgroundDecoding() {
         q.waiting.pop_front();
         if (!source) continue;
         held.unlock();
-        if (Claim(*source)) Decode(*source, TileSource::State::Background);
+        if (RoomToDecode(*source, true) && Claim(*source)) Decode(source, TileSource::State::Background);
         held.lock();
     }
+}
+
+void SetTileBudget(size_t bytes, std::chrono::milliseconds idle) {
+    Kept& k = TheKept();
+    std::lock_guard<std::mutex> held(k.lock);
+    k.budget = bytes;
+    k.idleMs = idle.count();
+    MakeRoom(k, 0, nullptr, NowMs());
+}
+
+TileStats DecodedTileStats() {
+    Kept& k = TheKept();
+    std::lock_guard<std::mutex> held(k.lock);
+    ForgetGone(k);
+    TileStats stats = k.stats;
+    stats.bytes = k.bytes;
+    return stats;
 }

@@ -1,7 +1,10 @@
 #include "platform/codec/gdiplus_png_rgba.h"
 
 #include <libdeflate.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -137,6 +140,14 @@ bool ReadLayout(const uint8_t* bytes, size_t size, uint32_t maxSide, Layout* lay
 // of them exists at a time: the few big sheets would otherwise add up to
 // a hundred megabytes of scratch at the peak of start-up.
 constexpr size_t kBigScratch = size_t{16} << 20;
+// Big buffers are whole huge pages (pixel_memory.h advises only whole ones): a
+// ragged end would be faulted in 4 KiB at a time, 500 faults for the last 2 MiB.
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kWholePagesFrom = 2 * kHugePage;
+
+size_t ScratchSizeFor(size_t bytes) {
+    return bytes < kWholePagesFrom ? bytes : (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
 
 // This thread's buffer for inflating, at least `bytes` long (null when out of
 // memory). Up to kBigScratch it is reused from image to image, so its pages
@@ -152,12 +163,15 @@ ScratchBuffer& ThreadScratch() {
     return scratch;
 }
 
-uint8_t* Scratch(size_t bytes) {
+// A kept buffer (`growAhead`) that must grow at least doubles: a thread checking
+// images of rising sizes then faults in a few buffers, not one per bigger image.
+uint8_t* Scratch(size_t bytes, bool growAhead) {
     ScratchBuffer& scratch = ThreadScratch();
     if (scratch.size < bytes) {
         std::free(scratch.memory);
-        scratch.memory = AllocatePixels(bytes, false);
-        scratch.size = scratch.memory ? bytes : 0;
+        const size_t size = ScratchSizeFor(growAhead ? std::max(bytes, 2 * scratch.size) : bytes);
+        scratch.memory = AllocatePixels(size, false);
+        scratch.size = scratch.memory ? size : 0;
     }
     return static_cast<uint8_t*>(scratch.memory);
 }
@@ -175,6 +189,18 @@ void TrimScratch() {
     scratch = {};
 }
 
+// Maps the file's bytes in one call before they are read: the images are read
+// straight from the executable's pages, which would otherwise be faulted in a
+// few at a time. Only advice (older kernels lack it, a copy in the heap needs none).
+void MapInAdvance(const uint8_t* bytes, size_t size) {
+#ifndef MADV_POPULATE_READ
+    constexpr int MADV_POPULATE_READ = 22;
+#endif
+    static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(bytes) / page * page;
+    madvise(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(bytes) + size - start, MADV_POPULATE_READ);
+}
+
 // Never destroyed: a background decoder may still use it while the process ends.
 std::mutex& BigScratchLock() {
     static std::mutex* lock = new std::mutex;
@@ -185,10 +211,10 @@ std::mutex& BigScratchLock() {
 // scanlines, one filter byte and the row's pixels each. Checks the zlib stream
 // to its end (its Adler-32 checksum included), that it holds exactly the
 // image's rows and that every row names a known filter; null otherwise.
-uint8_t* InflateChecked(const Layout& layout) {
+uint8_t* InflateChecked(const Layout& layout, bool keepScratch) {
     const size_t rowBytes = size_t{layout.width} * kBytesPerPixel;
     const size_t filteredBytes = (rowBytes + 1) * layout.height;
-    uint8_t* buffer = Scratch(filteredBytes);
+    uint8_t* buffer = Scratch(filteredBytes, keepScratch);
     if (!buffer) return nullptr;
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (!inflater) return nullptr;
@@ -212,15 +238,17 @@ bool TilesFromFiltered(const Layout& layout, uint8_t* buffer, TiledPixels* out);
 template <typename Use>
 bool WithFilteredRows(const uint8_t* bytes, size_t size, uint32_t maxSide, bool keepScratch, Layout* layout,
                       Use use) {
+    if (!bytes) return false;
+    MapInAdvance(bytes, size);
     try {
-        if (!bytes || !ReadLayout(bytes, size, maxSide, layout)) return false;
+        if (!ReadLayout(bytes, size, maxSide, layout)) return false;
     } catch (const std::bad_alloc&) {
         return false;  // joining split image data: libpng then tries with less memory
     }
     const size_t filteredBytes = (size_t{layout->width} * kBytesPerPixel + 1) * layout->height;
     std::unique_lock<std::mutex> bigOne(BigScratchLock(), std::defer_lock);
     if (filteredBytes > kBigScratch && !keepScratch) bigOne.lock();
-    uint8_t* buffer = InflateChecked(*layout);
+    uint8_t* buffer = InflateChecked(*layout, keepScratch);
     const bool done = buffer && use(buffer);
     if (!keepScratch) TrimScratch();
     return done;

@@ -122,6 +122,17 @@ void ReportFailure(const ImageLoad& load) {
     std::fprintf(stderr, "kesselzorn: image resource %d %s\n", load.resourceId, what);
 }
 
+// The images the title's first frame draws: decoded as soon as they are checked,
+// on the checking threads, so the first frame does not wait for their decoding.
+// (Any other image is decoded behind the title; one missing here is only slower.)
+bool DrawnOnTitle(const ImageLoad& load) {
+    static const int kTitleResources[] = {FighterSheetResourceId(0, 0), FighterSheetResourceId(1, 0), kResCheer,
+                                          kResSmoke, kResClouds, kResFlames, kResTitleLogo};
+    for (const int id : kTitleResources)
+        if (load.resourceId == id) return true;
+    return false;
+}
+
 bool Fits(const ImageLoad& load) {
     if (!load.image || load.status != Ok) return false;
     UINT w = 0, h = 0;
@@ -167,6 +178,7 @@ void ImageCheck::Work() {
         ImageLoad& load = order[i];
         load.status = GdipCreateBitmapFromStream(load.stream, &load.image);
         const bool fits = Fits(load);
+        if (fits && DrawnOnTitle(load)) GdipImageForceValidation(load.image);  // out of memory: decoded when drawn
         std::lock_guard<std::mutex> held(lock);
         if (!fits) stop = true;
         done[i] = 1;

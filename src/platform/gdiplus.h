@@ -134,6 +134,10 @@ GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap);
 GpStatus GdipDisposeImage(GpImage* image);
 GpStatus GdipGetImageWidth(GpImage* image, UINT* width);
 GpStatus GdipGetImageHeight(GpImage* image, UINT* height);
+// Decodes the image's pixels on the calling thread now, unless they are decoded
+// or being decoded already (an image is otherwise decoded behind the title or
+// when first drawn); Ok, or OutOfMemory. Does not start the background decoding.
+GpStatus GdipImageForceValidation(GpImage* image);
 
 // ---- Graphics --------------------------------------------------------------------
 GpStatus GdipCreateFromHDC(HDC dc, GpGraphics** graphics);

@@ -4,7 +4,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -163,17 +162,52 @@ ScratchBuffer& ThreadScratch() {
     return scratch;
 }
 
-// A kept buffer (`growAhead`) that must grow at least doubles: a thread checking
-// images of rising sizes then faults in a few buffers, not one per bigger image.
-uint8_t* Scratch(size_t bytes, bool growAhead) {
+uint8_t* Scratch(size_t bytes) {
     ScratchBuffer& scratch = ThreadScratch();
     if (scratch.size < bytes) {
         std::free(scratch.memory);
-        const size_t size = ScratchSizeFor(growAhead ? std::max(bytes, 2 * scratch.size) : bytes);
+        const size_t size = ScratchSizeFor(bytes);
         scratch.memory = AllocatePixels(size, false);
         scratch.size = scratch.memory ? size : 0;
     }
     return static_cast<uint8_t*>(scratch.memory);
+}
+
+// A thread that checks many images in a row (`keepScratch`) inflates into
+// address space reserved once for the biggest picture it may meet: each page is
+// faulted in (and zeroed by the kernel) once, when an image first reaches it,
+// instead of once per buffer as a buffer grows from image to image. Only what
+// images reached is resident; the thread's end gives it all back.
+constexpr size_t kReservedScratch = size_t{256} << 20;  // the game's biggest image inflates to 59 MB
+
+struct ReservedScratch {
+    void* mapping = nullptr;
+    size_t mapped = 0;
+    uint8_t* base = nullptr;  // huge-page aligned, kReservedScratch long
+    bool tried = false;
+    ~ReservedScratch() {
+        if (mapping) munmap(mapping, mapped);
+    }
+};
+
+// The reserved space when `bytes` fit into it, made on first use when `make`;
+// else null. A checking thread that also decodes (the title's images) uses its
+// reserved space for that too, so decoding faults in no memory of its own.
+uint8_t* KeptScratch(size_t bytes, bool make) {
+    thread_local ReservedScratch reserved;
+    if (bytes > kReservedScratch || (!make && !reserved.base)) return nullptr;
+    if (!reserved.tried) {
+        reserved.tried = true;
+        const size_t length = kReservedScratch + kHugePage;
+        void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (mapping == MAP_FAILED) return nullptr;
+        reserved.mapping = mapping;
+        reserved.mapped = length;
+        const auto start = reinterpret_cast<uintptr_t>(mapping);
+        reserved.base = reinterpret_cast<uint8_t*>((start + kHugePage - 1) / kHugePage * kHugePage);
+        madvise(reserved.base, kReservedScratch, MADV_HUGEPAGE);  // only advice
+    }
+    return reserved.base;
 }
 
 void FreeScratch() {
@@ -214,7 +248,8 @@ std::mutex& BigScratchLock() {
 uint8_t* InflateChecked(const Layout& layout, bool keepScratch) {
     const size_t rowBytes = size_t{layout.width} * kBytesPerPixel;
     const size_t filteredBytes = (rowBytes + 1) * layout.height;
-    uint8_t* buffer = Scratch(filteredBytes, keepScratch);
+    uint8_t* buffer = KeptScratch(filteredBytes, keepScratch);
+    if (!buffer) buffer = Scratch(filteredBytes);
     if (!buffer) return nullptr;
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (!inflater) return nullptr;

@@ -166,6 +166,18 @@ std::shared_ptr<const TiledPixels> ReadyTiles(const ImagePixels& image) {
     return Decode(source, TileSource::State::Foreground);
 }
 
+GpStatus GdipImageForceValidation(GpImage* image) {
+    if (!image || !image->pixels) return InvalidParameter;
+    if (!image->pixels->source) return Ok;  // filled in place
+    TileSource& source = *image->pixels->source;
+    {
+        std::lock_guard<std::mutex> held(source.lock);
+        if (source.state != TileSource::State::Queued) return Ok;  // ready, or being decoded elsewhere
+        source.state = TileSource::State::Foreground;
+    }
+    return Decode(source, TileSource::State::Foreground) ? Ok : OutOfMemory;
+}
+
 void FinishBackgroundDecoding() {
     Queue& q = TheQueue();
     std::unique_lock<std::mutex> held(q.lock);

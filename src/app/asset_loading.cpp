@@ -232,8 +232,9 @@ void StartLoadingImages(GameState& g) { BeginCheck(g); }
 
 // Behaves as loading the images one by one in their fixed order and stopping at
 // the first failure, but checks them on several cores: the game carries about
-// 120 megapixels of PNG and the title should show at once. The pixels are
-// decoded later, in this order, behind the title (GdipCreateBitmapFromStream).
+// 120 megapixels of PNG and the title should show at once. The title's own
+// images are decoded right after their check; the others' pixels later, in this
+// order, behind the title (GdipCreateBitmapFromStream).
 bool LoadAllImages(GameState& g) {
     if (g_check && g_check->game != &g) AbandonImageLoading();
     if (!BeginCheck(g)) {

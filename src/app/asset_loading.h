@@ -1,6 +1,6 @@
-// Loading the images: all 50 PNG resources checked in full at window creation
-// (their pixels are decoded behind the title), each against the exact pixel
-// size the drawing code expects.
+// Loading the images: all 50 PNG resources checked in full while the window is
+// made (the title's own pixels decoded with them, the others' behind the title),
+// each against the exact pixel size the drawing code expects.
 #pragma once
 
 #include "app/game_state.h"

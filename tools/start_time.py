@@ -2,7 +2,7 @@
 """Start-up time of the real game: from exec to the title's first frame on
 screen (the first line the game writes to KZ_FRAME_TIMES, after that frame was
 presented), with the processor time the process had used by then and its peak
-resident memory. Each run is a fresh process under a private Xvfb.
+resident memory (VmHWM) at that moment. Each run is a fresh process under a private Xvfb.
 
   tools/start_time.py GAME [--runs 3] [--cpus 0,1] [--audio dummy|none]
 
@@ -32,7 +32,7 @@ def main():
     wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1)
     tick = os.sysconf("SC_CLK_TCK")
-    walls, cpus = [], []
+    walls, cpus, peaks = [], [], []
     try:
         for run in range(a.runs):
             log = os.path.join(tmp, f"frames{run}.txt")
@@ -48,15 +48,20 @@ def main():
             with open(f"/proc/{game.pid}/stat") as f:
                 fields = f.read().rsplit(")", 1)[1].split()
             cpu = (int(fields[11]) + int(fields[12])) / tick  # utime + stime, all threads
+            with open(f"/proc/{game.pid}/status") as f:
+                peak = next(int(l.split()[1]) for l in f if l.startswith("VmHWM:")) / 1024  # MiB
             game.send_signal(signal.SIGTERM)
             game.wait(10)
             walls.append(wall)
             cpus.append(cpu)
-            print(f"run {run + 1}: title after {wall:.3f} s, {cpu:.2f} s processor time", flush=True)
+            peaks.append(peak)
+            print(f"run {run + 1}: title after {wall:.3f} s, {cpu:.2f} s processor time, VmHWM {peak:.0f} MiB",
+                  flush=True)
             time.sleep(0.5)
     finally:
         wm.terminate(); xvfb.terminate(); wm.wait(); xvfb.wait()
     print(f"title after exec: min {min(walls):.3f} s, median {statistics.median(walls):.3f} s; "
-          f"processor time min {min(cpus):.2f} s, median {statistics.median(cpus):.2f} s")
+          f"processor time min {min(cpus):.2f} s, median {statistics.median(cpus):.2f} s; "
+          f"VmHWM min {min(peaks):.0f} MiB, median {statistics.median(peaks):.0f} MiB")
 
 main()

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -121,6 +122,17 @@ void ReportFailure(const ImageLoad& load) {
     std::fprintf(stderr, "kesselzorn: image resource %d %s\n", load.resourceId, what);
 }
 
+// The images the title's first frame draws: decoded as soon as they are checked,
+// on the checking threads, so the first frame does not wait for their decoding.
+// (Any other image is decoded behind the title; one missing here is only slower.)
+bool DrawnOnTitle(const ImageLoad& load) {
+    static const int kTitleResources[] = {FighterSheetResourceId(0, 0), FighterSheetResourceId(1, 0), kResCheer,
+                                          kResSmoke, kResClouds, kResFlames, kResTitleLogo};
+    for (const int id : kTitleResources)
+        if (load.resourceId == id) return true;
+    return false;
+}
+
 bool Fits(const ImageLoad& load) {
     if (!load.image || load.status != Ok) return false;
     UINT w = 0, h = 0;
@@ -134,71 +146,104 @@ bool Fits(const ImageLoad& load) {
 // thread ahead of the oldest image still being checked; once an image fails,
 // or the session asks the program to end, nothing after it is looked up (only
 // images already being checked finish).
-void CheckInOrder(HINSTANCE instance, std::vector<ImageLoad>& order, std::vector<char>& done, size_t* lookedUp) {
-    const int asked = g_decodeThreads.load();
-    const unsigned threads = asked > 0 ? static_cast<unsigned>(asked) : std::min(UsableCores(), kMaxDecodeThreads);
+struct ImageCheck {
+    GameState* game = nullptr;
+    std::vector<ImageLoad> order;
+    std::vector<char> done;  // per image, set once its check has ended
     std::mutex lock;
     std::condition_variable finished;
     size_t next = 0, oldest = 0;  // the next to look up, the first not yet checked
     bool stop = false;
-    auto work = [&] {
-        for (;;) {
-            size_t i;
-            {
-                std::unique_lock<std::mutex> held(lock);
-                finished.wait(held, [&] { return stop || next < oldest + threads; });
-                if (stop || next == order.size() || QuitRequestPending()) return;
-                i = next++;
-                order[i].stream = StreamForResource(instance, order[i].resourceId);
-                if (!order[i].stream) {
-                    stop = true;
-                    finished.notify_all();
-                    return;
-                }
-            }
-            ImageLoad& load = order[i];
-            load.status = GdipCreateBitmapFromStream(load.stream, &load.image);
-            const bool fits = Fits(load);
-            std::lock_guard<std::mutex> held(lock);
-            if (!fits) stop = true;
-            done[i] = 1;
-            while (oldest < order.size() && done[oldest]) ++oldest;
-            finished.notify_all();
-        }
-    };
+    unsigned threads = 1;
     std::vector<std::thread> workers;
-    try {
-        workers.reserve(threads);
-        for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
-    } catch (const std::exception&) {
-        // No thread (or no more) to be had: the calling thread takes its share.
+
+    void Work();
+};
+
+void ImageCheck::Work() {
+    for (;;) {
+        size_t i;
+        {
+            std::unique_lock<std::mutex> held(lock);
+            finished.wait(held, [&] { return stop || next < oldest + threads; });
+            if (stop || next == order.size() || QuitRequestPending()) return;
+            i = next++;
+            order[i].stream = StreamForResource(game->instance, order[i].resourceId);
+            if (!order[i].stream) {
+                stop = true;
+                finished.notify_all();
+                return;
+            }
+        }
+        ImageLoad& load = order[i];
+        load.status = GdipCreateBitmapFromStream(load.stream, &load.image);
+        const bool fits = Fits(load);
+        if (fits && DrawnOnTitle(load)) GdipImageForceValidation(load.image);  // out of memory: decoded when drawn
+        std::lock_guard<std::mutex> held(lock);
+        if (!fits) stop = true;
+        done[i] = 1;
+        while (oldest < order.size() && done[oldest]) ++oldest;
+        finished.notify_all();
     }
-    if (workers.empty()) work();
-    for (std::thread& worker : workers) worker.join();
-    *lookedUp = next;
+}
+
+// The check begun ahead of LoadAllImages (one at a time), or null.
+std::unique_ptr<ImageCheck> g_check;
+
+// Begins checking g's images on worker threads; false only when out of memory.
+// Without a thread to be had the check is left to FinishCheck's caller.
+bool BeginCheck(GameState& g) {
+    if (g_check && g_check->game == &g) return true;
+    try {
+        auto check = std::make_unique<ImageCheck>();
+        check->game = &g;
+        check->order = LoadOrder(g);
+        check->done.assign(check->order.size(), 0);
+        const int asked = g_decodeThreads.load();
+        check->threads = asked > 0 ? static_cast<unsigned>(asked) : std::min(UsableCores(), kMaxDecodeThreads);
+        g_check = std::move(check);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    ImageCheck& check = *g_check;
+    try {
+        check.workers.reserve(check.threads);
+        for (unsigned t = 0; t < check.threads; ++t) check.workers.emplace_back([&check] { check.Work(); });
+    } catch (const std::exception&) {
+        // No thread (or no more) to be had: the caller of FinishCheck takes its share.
+    }
+    return true;
+}
+
+// Waits for the check to end (checking on this thread when no worker could be started).
+std::unique_ptr<ImageCheck> FinishCheck() {
+    std::unique_ptr<ImageCheck> check = std::move(g_check);
+    if (check->workers.empty()) check->Work();
+    for (std::thread& worker : check->workers) worker.join();
+    check->workers.clear();
+    return check;
 }
 
 }  // namespace
 
 void SetImageDecodeThreads(int threads) { g_decodeThreads = std::max(0, threads); }
 
+void StartLoadingImages(GameState& g) { BeginCheck(g); }
+
 // Behaves as loading the images one by one in their fixed order and stopping at
 // the first failure, but checks them on several cores: the game carries about
-// 120 megapixels of PNG and the title should show at once. The pixels are
-// decoded later, in this order, behind the title (GdipCreateBitmapFromStream).
+// 120 megapixels of PNG and the title should show at once. The title's own
+// images are decoded right after their check; the others' pixels later, in this
+// order, behind the title (GdipCreateBitmapFromStream).
 bool LoadAllImages(GameState& g) {
-    std::vector<ImageLoad> order;
-    std::vector<char> checked;  // per image, set once its check has ended
-    try {
-        order = LoadOrder(g);
-        checked.assign(order.size(), 0);
-    } catch (const std::bad_alloc&) {
+    if (g_check && g_check->game != &g) AbandonImageLoading();
+    if (!BeginCheck(g)) {
         std::fprintf(stderr, "kesselzorn: out of memory while loading the images\n");
         return false;
     }
-    size_t lookedUp = 0;
-    CheckInOrder(g.instance, order, checked, &lookedUp);
-
+    const std::unique_ptr<ImageCheck> check = FinishCheck();
+    std::vector<ImageLoad>& order = check->order;
+    const size_t lookedUp = check->next;
     for (size_t i = 0; i < lookedUp; ++i) {
         ImageLoad& load = order[i];
         const bool fits = Fits(load);
@@ -211,7 +256,20 @@ bool LoadAllImages(GameState& g) {
     return lookedUp == order.size();
 }
 
+void AbandonImageLoading() {
+    if (!g_check) return;
+    const std::unique_ptr<ImageCheck> check = std::move(g_check);
+    {
+        std::lock_guard<std::mutex> held(check->lock);
+        check->stop = true;
+        check->finished.notify_all();
+    }
+    for (std::thread& worker : check->workers) worker.join();
+    for (ImageLoad& load : check->order) Discard(load);
+}
+
 void ReleaseImages(GameState& g) {
+    if (g_check && g_check->game == &g) AbandonImageLoading();
     auto release = [](SpriteSheet& sheet) {
         if (sheet.image) GdipDisposeImage(sheet.image);
         sheet.image = nullptr;

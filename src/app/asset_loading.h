@@ -1,6 +1,6 @@
-// Loading the images: all 50 PNG resources checked in full at window creation
-// (their pixels are decoded behind the title), each against the exact pixel
-// size the drawing code expects.
+// Loading the images: all 50 PNG resources checked in full while the window is
+// made (the title's own pixels decoded with them, the others' behind the title),
+// each against the exact pixel size the drawing code expects.
 #pragma once
 
 #include "app/game_state.h"
@@ -13,7 +13,16 @@ bool LoadSpriteSheet(GameState& g, SpriteSheet& slot, int resourceId, int expect
 // failed and why. Also stops, silently, when a quit is requested meanwhile
 // (QuitRequestPending): false then too.
 bool LoadAllImages(GameState& g);
+// Begins checking the images on worker threads, so that they are checked while
+// the window is being set up; LoadAllImages then waits for the outcome. Only
+// once the quit signals are handled (QuitRequestPending): a signal must not
+// end the process in the middle of a check.
+void StartLoadingImages(GameState& g);
+// Stops a check begun by StartLoadingImages and forgets what it checked (the
+// game did not get as far as LoadAllImages).
+void AbandonImageLoading();
 // Threads LoadAllImages decodes on; 0 (the default) for one a usable core, up to four.
 void SetImageDecodeThreads(int threads);
-// Disposes every image and releases its stream, in the order of release at exit.
+// Disposes every image and releases its stream, in the order of release at exit
+// (abandoning a check still under way).
 void ReleaseImages(GameState& g);

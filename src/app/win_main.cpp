@@ -69,6 +69,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
         GdiplusShutdown(token);
         return 1;
     }
+    // The display is open and a quit signal is handled from here on: the images
+    // are checked on other cores while the window is made (its creation waits for them).
+    StartLoadingImages(g);
 
     RECT outer = {0, 0, kClientWidth, kClientHeight};
     AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, TRUE);

@@ -71,8 +71,8 @@ bool CreateGame(GameState& g, HWND window) {
     BackBuffer& buffer = g.backBuffer;
     buffer.backdropBitmap = LoadBitmapW(g.instance, MAKEINTRESOURCEW(kResBackdrop));
     if (!buffer.backdropBitmap) return false;
-    if (!LoadAllImages(g)) return false;
 
+    // The back buffer needs none of the images: it is made while they are still being checked.
     HDC windowDc = GetDC(window);
     if (!windowDc) return false;
     buffer.sourceDc = CreateCompatibleDC(windowDc);
@@ -88,6 +88,7 @@ bool CreateGame(GameState& g, HWND window) {
         return false;
     }
     ReleaseDC(window, windowDc);
+    if (!LoadAllImages(g)) return false;
 
     OpenSoundChannels(g);
     StartDuel(g, false);

@@ -134,6 +134,11 @@ GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap);
 GpStatus GdipDisposeImage(GpImage* image);
 GpStatus GdipGetImageWidth(GpImage* image, UINT* width);
 GpStatus GdipGetImageHeight(GpImage* image, UINT* height);
+// Has the image's pixels decoded when it returns (an image is otherwise decoded
+// behind the title or when first drawn): on the calling thread, unless they are
+// decoded already or another caller is decoding them. Ok, or OutOfMemory. Unlike
+// a first draw it does not set off the decoding of the other images.
+GpStatus GdipImageForceValidation(GpImage* image);
 
 // ---- Graphics --------------------------------------------------------------------
 GpStatus GdipCreateFromHDC(HDC dc, GpGraphics** graphics);

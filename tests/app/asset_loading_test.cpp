@@ -120,6 +120,27 @@ TEST_F(AssetLoadingTest, ADamagedImageStopsTheLookUpsAndIsNamed) {
     SetImageDecodeThreads(0);
 }
 
+// The check can begin before the window exists: a check begun ahead and never
+// collected is abandoned without placing anything, and one collected by
+// LoadAllImages keeps every rule (here: the first failure stops it and is named).
+TEST_F(AssetLoadingTest, ACheckBegunAheadIsCollectedOrAbandoned) {
+    StartLoadingImages(*g);
+    ReleaseImages(*g);
+    EXPECT_EQ(g->fighterSheets[0][0].image, nullptr);
+    EXPECT_EQ(g->images[CaptionArt].image, nullptr);
+
+    Replace(FighterSheetResourceId(0, 1), DamagedPng(FighterSheetWidth(0, 1), FighterSheetHeight(0, 1)));
+    StartLoadingImages(*g);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadAllImages(*g));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("image resource " + std::to_string(FighterSheetResourceId(0, 1)) + " is damaged"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(g->fighterSheets[0][0].image, nullptr);
+    EXPECT_EQ(g->fighterSheets[0][2].image, nullptr);
+}
+
 // The real entry point with a damaged image: the game does not start, says
 // which image is at fault and ends with exit code 1.
 TEST(AssetLoadingDeathTest, ADamagedImageEndsTheProgramWithExitCode1) {

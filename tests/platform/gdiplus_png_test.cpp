@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <thread>
 
 #include "gdi_test_support.h"
 #include "platform/codec/gdiplus_png_rgba.h"
 #include "platform/draw/tiled_pixels.h"
+#include "platform/gdiplus/gdiplus_image_tiles.h"
 #include "platform/gdiplus/gdiplus_objects.h"
 
 namespace {
@@ -225,6 +227,42 @@ TEST(GdiplusPng, TilesAreDecodedOnceWhenFirstNeededByAnyThread) {
     EXPECT_EQ(copied, picture);
     GdipDisposeImage(image);
     IStreamRelease(stream);
+}
+
+// Forcing validation decodes the image on the calling thread at once (a thread
+// that has just checked images decodes through its checking scratch): the tiles
+// are then ready for every drawing thread without another decode.
+TEST(GdiplusPng, ForcedValidationDecodesAtOnce) {
+    constexpr int kWidth = 90, kHeight = 33;
+    std::vector<uint32_t> picture(kWidth * kHeight, 0);
+    for (int y = 2; y < 31; ++y)
+        for (int x = 7; x < 80; ++x) picture[y * kWidth + x] = 0xFF000000u | static_cast<uint32_t>(x * 5 + y * 7);
+    const std::vector<BYTE> png = EncodePng(picture, kWidth, kHeight);
+    const std::vector<BYTE> bigger = EncodePng(std::vector<uint32_t>(300 * 200, 0xFF102030u), 300, 200);
+    IStream* stream = SHCreateMemStream(png.data(), static_cast<UINT>(png.size()));
+    IStream* biggerStream = SHCreateMemStream(bigger.data(), static_cast<UINT>(bigger.size()));
+    GpBitmap* before = nullptr;  // leaves this thread's checking scratch dirty and bigger than needed
+    ASSERT_EQ(GdipCreateBitmapFromStream(biggerStream, &before), Ok);
+    GpBitmap* image = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromStream(stream, &image), Ok);
+    ASSERT_EQ(GdipImageForceValidation(image), Ok);
+    TileSource& source = *image->pixels->source;
+    {
+        std::lock_guard<std::mutex> held(source.lock);
+        ASSERT_EQ(source.state, TileSource::State::Ready);
+    }
+    const std::shared_ptr<const TiledPixels> tiles = ReadyTiles(*image->pixels);
+    EXPECT_EQ(tiles, source.tiles) << "drawing finds the tiles decoded";
+    EXPECT_EQ(GdipImageForceValidation(image), Ok);
+    EXPECT_EQ(ReadyTiles(*image->pixels), tiles) << "a second call decodes nothing again";
+    std::vector<uint32_t> copied(kWidth * kHeight, 1);
+    CopyPixels(*tiles, PixelBox{0, 0, kWidth, kHeight}, copied.data(), kWidth);
+    EXPECT_EQ(copied, picture);
+    EXPECT_EQ(GdipImageForceValidation(nullptr), InvalidParameter);
+    GdipDisposeImage(image);
+    GdipDisposeImage(before);
+    IStreamRelease(stream);
+    IStreamRelease(biggerStream);
 }
 
 // 8-bit RGBA written with one row filter (or libpng's own choice per row), the

@@ -1,6 +1,8 @@
 #include "platform/codec/gdiplus_png_rgba.h"
 
 #include <libdeflate.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -137,6 +139,12 @@ bool ReadLayout(const uint8_t* bytes, size_t size, uint32_t maxSide, Layout* lay
 // of them exists at a time: the few big sheets would otherwise add up to
 // a hundred megabytes of scratch at the peak of start-up.
 constexpr size_t kBigScratch = size_t{16} << 20;
+// Big buffers are whole huge pages (pixel_memory.h advises only whole ones): a
+// ragged end would be faulted in 4 KiB at a time, 500 faults for the last 2 MiB.
+
+size_t ScratchSizeFor(size_t bytes) {
+    return bytes < kHugeFrom ? bytes : (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
 
 // This thread's buffer for inflating, at least `bytes` long (null when out of
 // memory). Up to kBigScratch it is reused from image to image, so its pages
@@ -156,10 +164,48 @@ uint8_t* Scratch(size_t bytes) {
     ScratchBuffer& scratch = ThreadScratch();
     if (scratch.size < bytes) {
         std::free(scratch.memory);
-        scratch.memory = AllocatePixels(bytes, false);
-        scratch.size = scratch.memory ? bytes : 0;
+        const size_t size = ScratchSizeFor(bytes);
+        scratch.memory = AllocatePixels(size, false);
+        scratch.size = scratch.memory ? size : 0;
     }
     return static_cast<uint8_t*>(scratch.memory);
+}
+
+// A thread that checks many images in a row (`keepScratch`) inflates into
+// address space reserved once for the biggest picture it may meet: each page is
+// faulted in (and zeroed by the kernel) once, when an image first reaches it,
+// instead of once per buffer as a buffer grows from image to image. Only what
+// images reached is resident; the thread's end gives it all back.
+constexpr size_t kReservedScratch = size_t{256} << 20;  // the game's biggest image inflates to 59 MB
+
+struct ReservedScratch {
+    void* mapping = nullptr;
+    size_t mapped = 0;
+    uint8_t* base = nullptr;  // huge-page aligned, kReservedScratch long
+    bool tried = false;
+    ~ReservedScratch() {
+        if (mapping) munmap(mapping, mapped);
+    }
+};
+
+// The reserved space when `bytes` fit into it, made on first use when `make`;
+// else null. A checking thread that also decodes (the title's images) uses its
+// reserved space for that too, so decoding faults in no memory of its own.
+uint8_t* KeptScratch(size_t bytes, bool make) {
+    thread_local ReservedScratch reserved;
+    if (bytes > kReservedScratch || (!make && !reserved.base)) return nullptr;
+    if (!reserved.tried) {
+        reserved.tried = true;
+        const size_t length = kReservedScratch + kHugePage;
+        void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (mapping == MAP_FAILED) return nullptr;
+        reserved.mapping = mapping;
+        reserved.mapped = length;
+        const auto start = reinterpret_cast<uintptr_t>(mapping);
+        reserved.base = reinterpret_cast<uint8_t*>((start + kHugePage - 1) / kHugePage * kHugePage);
+        madvise(reserved.base, kReservedScratch, MADV_HUGEPAGE);  // only advice
+    }
+    return reserved.base;
 }
 
 void FreeScratch() {
@@ -175,6 +221,18 @@ void TrimScratch() {
     scratch = {};
 }
 
+// Maps the file's bytes in one call before they are read: the images are read
+// straight from the executable's pages, which would otherwise be faulted in a
+// few at a time. Only advice (older kernels lack it, a copy in the heap needs none).
+void MapInAdvance(const uint8_t* bytes, size_t size) {
+#ifndef MADV_POPULATE_READ
+    constexpr int MADV_POPULATE_READ = 22;
+#endif
+    static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(bytes) / page * page;
+    madvise(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(bytes) + size - start, MADV_POPULATE_READ);
+}
+
 // Never destroyed: a background decoder may still use it while the process ends.
 std::mutex& BigScratchLock() {
     static std::mutex* lock = new std::mutex;
@@ -185,10 +243,11 @@ std::mutex& BigScratchLock() {
 // scanlines, one filter byte and the row's pixels each. Checks the zlib stream
 // to its end (its Adler-32 checksum included), that it holds exactly the
 // image's rows and that every row names a known filter; null otherwise.
-uint8_t* InflateChecked(const Layout& layout) {
+uint8_t* InflateChecked(const Layout& layout, bool keepScratch) {
     const size_t rowBytes = size_t{layout.width} * kBytesPerPixel;
     const size_t filteredBytes = (rowBytes + 1) * layout.height;
-    uint8_t* buffer = Scratch(filteredBytes);
+    uint8_t* buffer = KeptScratch(filteredBytes, keepScratch);
+    if (!buffer) buffer = Scratch(filteredBytes);
     if (!buffer) return nullptr;
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (!inflater) return nullptr;
@@ -212,15 +271,17 @@ bool TilesFromFiltered(const Layout& layout, uint8_t* buffer, TiledPixels* out);
 template <typename Use>
 bool WithFilteredRows(const uint8_t* bytes, size_t size, uint32_t maxSide, bool keepScratch, Layout* layout,
                       Use use) {
+    if (!bytes) return false;
+    MapInAdvance(bytes, size);
     try {
-        if (!bytes || !ReadLayout(bytes, size, maxSide, layout)) return false;
+        if (!ReadLayout(bytes, size, maxSide, layout)) return false;
     } catch (const std::bad_alloc&) {
         return false;  // joining split image data: libpng then tries with less memory
     }
     const size_t filteredBytes = (size_t{layout->width} * kBytesPerPixel + 1) * layout->height;
     std::unique_lock<std::mutex> bigOne(BigScratchLock(), std::defer_lock);
     if (filteredBytes > kBigScratch && !keepScratch) bigOne.lock();
-    uint8_t* buffer = InflateChecked(*layout);
+    uint8_t* buffer = InflateChecked(*layout, keepScratch);
     const bool done = buffer && use(buffer);
     if (!keepScratch) TrimScratch();
     return done;

@@ -7,8 +7,6 @@
 #include <cstring>
 
 namespace {
-constexpr size_t kHugePage = size_t{2} << 20;
-constexpr size_t kHugeFrom = 2 * kHugePage;  // smaller buffers gain nothing
 
 // glibc raises its threshold for giving a block a mapping of its own each time
 // such a block is freed (up to 32 MiB); from then on the big buffers (inflate

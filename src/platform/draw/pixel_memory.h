@@ -7,5 +7,10 @@
 
 #include <cstddef>
 
+// The huge page size, and the size from which a buffer is given whole huge pages
+// (smaller buffers gain nothing).
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kHugeFrom = 2 * kHugePage;
+
 // `bytes` of memory, zeroed when asked; null when out of memory. Free with std::free.
 void* AllocatePixels(size_t bytes, bool zeroed);

@@ -286,6 +286,20 @@ void StartThreads(Queue& q) {
         ++q.running;
     }
 }
+
+// The source's tiles, decoded on this thread unless they are ready or another
+// drawing thread is decoding them (then it waits for that one).
+std::shared_ptr<const TiledPixels> TilesNow(const std::shared_ptr<TileSource>& source) {
+    {
+        std::unique_lock<std::mutex> held(source->lock);
+        source->settled.wait(held, [&] { return source->state != TileSource::State::Foreground; });
+        if (source->state == TileSource::State::Ready) return source->tiles;
+        // Not begun, or begun on a background thread, which may be slow to finish
+        // at its low priority: this thread decodes it too, and the first to finish wins.
+        source->state = TileSource::State::Foreground;
+    }
+    return Decode(source, TileSource::State::Foreground);
+}
 }  // namespace
 
 TileSource::TileSource(IStream* from, int w, int h) : stream(from), width(w), height(h) { ++stream->references; }
@@ -318,18 +332,14 @@ std::shared_ptr<const TiledPixels> ReadyTiles(const ImagePixels& image) {
             StartThreads(q);
         }
     }
-    TileSource& source = *image.source;
-    source.lastDrawn.store(NowMs(), std::memory_order_relaxed);
-    {
-        std::unique_lock<std::mutex> held(source.lock);
-        // Another drawing thread decoding it: wait for that one.
-        source.settled.wait(held, [&] { return source.state != TileSource::State::Foreground; });
-        if (source.state == TileSource::State::Ready) return source.tiles;
-        // Not begun, or begun on a background thread, which may be slow to finish
-        // at its low priority: this thread decodes it too, and the first to finish wins.
-        source.state = TileSource::State::Foreground;
-    }
-    return Decode(image.source, TileSource::State::Foreground);
+    image.source->lastDrawn.store(NowMs(), std::memory_order_relaxed);
+    return TilesNow(image.source);
+}
+
+GpStatus GdipImageForceValidation(GpImage* image) {
+    if (!image || !image->pixels) return InvalidParameter;
+    if (!image->pixels->source) return Ok;  // filled in place
+    return TilesNow(image->pixels->source) ? Ok : OutOfMemory;
 }
 
 void FinishBackgroundDecoding() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/codec/gdiplus_png_rgba.h"
+#include "platform/codec/png_memory_source.h"
 #include "platform/draw/pixel_memory.h"
 
 namespace {
@@ -16,22 +17,6 @@ constexpr size_t kSignatureSize = 8;
 // Far beyond any picture of the game; stops a forged header from asking for gigabytes.
 constexpr png_uint_32 kMaxSide = 16384;
 constexpr uint32_t kOpaque = 0xFF;
-
-struct Reader {
-    const uint8_t* next;
-    size_t left;
-};
-
-void ReadBytes(png_structp png, png_bytep out, size_t count) {
-    auto* reader = static_cast<Reader*>(png_get_io_ptr(png));
-    if (count > reader->left) png_error(png, "truncated");
-    std::memcpy(out, reader->next, count);
-    reader->next += count;
-    reader->left -= count;
-}
-
-void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void OnWarning(png_structp, png_const_charp) {}
 
 // c * a / 255, rounded.
 inline uint32_t Scale(uint32_t c, uint32_t a) {
@@ -111,15 +96,15 @@ void PremultiplyArgb(uint32_t* row, size_t count) {
 GpStatus DecodePng(const uint8_t* bytes, size_t size, TiledPixels* out) {
     if (!bytes || size < kSignatureSize || png_sig_cmp(bytes, 0, kSignatureSize) != 0) return UnknownImageFormat;
     if (DecodeRgbaPngDirect(bytes, size, kMaxSide, out)) return Ok;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngJumpOnError, PngIgnoreWarning);
     if (!png) return OutOfMemory;
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return OutOfMemory;
     }
-    Reader reader{bytes, size};
-    png_set_read_fn(png, &reader, ReadBytes);
+    PngMemorySource reader{bytes, size};
+    png_set_read_fn(png, &reader, PngReadFromMemory);
     png_set_user_limits(png, kMaxSide, kMaxSide);
     // Every check counts: a damaged ancillary chunk fails the file as a critical
     // one does, and zlib's Adler-32 over the image data is verified too (a file

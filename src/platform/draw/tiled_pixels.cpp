@@ -15,6 +15,20 @@ const uint32_t* Tile(const TiledPixels& image, int tx, int ty) {
     return slot == 0 ? nullptr : image.tiles.get() + (slot - 1) * kTilePixels;
 }
 
+// The image's size and an empty grid of tile slots; false when out of memory.
+bool StartGrid(int width, int height, TiledPixels* kept) {
+    kept->width = width;
+    kept->height = height;
+    kept->across = (width + kTileSide - 1) / kTileSide;
+    kept->down = (height + kTileSide - 1) / kTileSide;
+    try {
+        kept->stored.assign(static_cast<size_t>(kept->across) * kept->down, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 bool AnyVisible(const uint32_t* pixels, size_t stride, int width, int height) {
     for (int y = 0; y < height; ++y) {
         const uint32_t* row = pixels + static_cast<size_t>(y) * stride;
@@ -28,15 +42,7 @@ bool AnyVisible(const uint32_t* pixels, size_t stride, int width, int height) {
 
 bool KeepTiles(const uint32_t* pixels, int width, int height, size_t stride, TiledPixels* out) {
     TiledPixels kept;
-    kept.width = width;
-    kept.height = height;
-    kept.across = (width + kTileSide - 1) / kTileSide;
-    kept.down = (height + kTileSide - 1) / kTileSide;
-    try {
-        kept.stored.assign(static_cast<size_t>(kept.across) * kept.down, 0);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    if (!StartGrid(width, height, &kept)) return false;
     for (int ty = 0; ty < kept.down; ++ty)
         for (int tx = 0; tx < kept.across; ++tx) {
             const int x = tx * kTileSide, y = ty * kTileSide;
@@ -67,15 +73,7 @@ bool KeepTiles(const uint32_t* pixels, int width, int height, size_t stride, Til
 bool StartTileBands(int width, int height, size_t expectedTiles, TileBands* bands) {
     TileBands started;
     TiledPixels& kept = started.kept;
-    kept.width = width;
-    kept.height = height;
-    kept.across = (width + kTileSide - 1) / kTileSide;
-    kept.down = (height + kTileSide - 1) / kTileSide;
-    try {
-        kept.stored.assign(static_cast<size_t>(kept.across) * kept.down, 0);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    if (!StartGrid(width, height, &kept)) return false;
     if (expectedTiles > 0) {
         kept.tiles.reset(static_cast<uint32_t*>(AllocatePixels(expectedTiles * kTilePixels * sizeof(uint32_t), false)));
         if (!kept.tiles) return false;

@@ -9,24 +9,9 @@
 #include <vector>
 
 #include "platform/codec/gdiplus_png.h"
+#include "platform/codec/png_memory_source.h"
 
 namespace {
-struct Reader {
-    const uint8_t* next;
-    size_t left;
-};
-
-void ReadBytes(png_structp png, png_bytep out, size_t count) {
-    auto* reader = static_cast<Reader*>(png_get_io_ptr(png));
-    if (count > reader->left) png_error(png, "truncated");
-    std::memcpy(out, reader->next, count);
-    reader->next += count;
-    reader->left -= count;
-}
-
-void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void OnWarning(png_structp, png_const_charp) {}
-
 // What must survive a longjmp out of libpng: it lives in the caller and is only
 // reached through a pointer.
 struct BandState {
@@ -66,15 +51,15 @@ __attribute__((noinline)) bool Decode(png_structp png, png_infop info, size_t ex
 
 bool DecodePngInBands(const uint8_t* bytes, size_t size, size_t expectedTiles, TiledPixels* out) {
     if (!bytes || size < 8 || png_sig_cmp(bytes, 0, 8) != 0) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngJumpOnError, PngIgnoreWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    Reader reader{bytes, size};
-    png_set_read_fn(png, &reader, ReadBytes);
+    PngMemorySource reader{bytes, size};
+    png_set_read_fn(png, &reader, PngReadFromMemory);
     BandState state;
     bool done = false;
     try {

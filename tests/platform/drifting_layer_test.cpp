@@ -28,29 +28,44 @@ std::vector<uint32_t> Stripes() {
     return argb;
 }
 
-// An opaque backdrop, the band three times side by side through a triangle,
-// `drift` world units right of its place, then a square over it.
-void DrawFrame(MemorySurface& s, GpImage* band, float drift, float top = 8) {
+// An opaque backdrop `height` pixels tall, and graphics drawing in world units.
+void FillBackdrop(MemorySurface& s, int height) {
     SetDCBrushColor(s.dc, RGB(30, 60, 90));
-    const RECT all{0, 0, kWidth, kHeight};
+    const RECT all{0, 0, kWidth, height};
     FillRect(s.dc, &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-    TestGraphics g(s);
+}
+
+void SetWorldUnits(GpGraphics* g) {
     GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
     GdipSetInterpolationMode(g, InterpolationModeHighQualityBicubic);
     GdipScaleWorldTransform(g, kScale, kScale);
+}
+
+// The band three times side by side through the sky polygon `corners`, `drift`
+// world units right of its place, each copy `tileHeight` tall from `top`.
+void DrawClippedBand(GpGraphics* g, GpImage* band, float drift, float top, float tileHeight,
+                     const GpPointF (&corners)[5]) {
     GraphicsState state = 0;
     GdipSaveGraphics(g, &state);
     GpPath* sky = nullptr;
     GdipCreatePath(FillModeAlternate, &sky);
-    const GpPointF corners[] = {{0, 0}, {60, 0}, {60, 30}, {0, 18}, {30, 8}};
     GdipAddPathPolygon(sky, corners, 5);
     GdipSetClipPath(g, sky, CombineModeIntersect);
     for (int i = -1; i <= 1; ++i)
-        EXPECT_EQ(GdipDrawImageRectRect(g, band, i * kTileWidth + drift, top, kTileWidth, kTileHeight, 0, 0, kTileWidth,
+        EXPECT_EQ(GdipDrawImageRectRect(g, band, i * kTileWidth + drift, top, kTileWidth, tileHeight, 0, 0, kTileWidth,
                                         kTileHeight, UnitPixel, nullptr, nullptr, nullptr),
                   Ok);
     GdipRestoreGraphics(g, state);
     GdipDeletePath(sky);
+}
+
+// An opaque backdrop, the band three times side by side through a triangle,
+// `drift` world units right of its place, then a square over it.
+void DrawFrame(MemorySurface& s, GpImage* band, float drift, float top = 8) {
+    FillBackdrop(s, kHeight);
+    TestGraphics g(s);
+    SetWorldUnits(g);
+    DrawClippedBand(g, band, drift, top, kTileHeight, {{0, 0}, {60, 0}, {60, 30}, {0, 18}, {30, 8}});
     GpSolidFill* brush = nullptr;
     GdipCreateSolidFill(0xFFE0A020, &brush);
     GdipFillRectangle(g, brush, 20, 10, 6, 6);
@@ -125,23 +140,10 @@ constexpr int kTallHeight = 300;
 constexpr float kTallTileHeight = 180;  // 270 device pixels: 5 bands of 64 rows
 
 void DrawTallFrame(MemorySurface& s, GpImage* band, float drift) {
-    SetDCBrushColor(s.dc, RGB(30, 60, 90));
-    const RECT all{0, 0, kWidth, kTallHeight};
-    FillRect(s.dc, &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    FillBackdrop(s, kTallHeight);
     TestGraphics g(s);
-    GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
-    GdipSetInterpolationMode(g, InterpolationModeHighQualityBicubic);
-    GdipScaleWorldTransform(g, kScale, kScale);
-    GpPath* sky = nullptr;
-    GdipCreatePath(FillModeAlternate, &sky);
-    const GpPointF corners[] = {{0, 0}, {60, 0}, {60, 190}, {0, 150}, {30, 40}};
-    GdipAddPathPolygon(sky, corners, 5);
-    GdipSetClipPath(g, sky, CombineModeIntersect);
-    for (int i = -1; i <= 1; ++i)
-        EXPECT_EQ(GdipDrawImageRectRect(g, band, i * kTileWidth + drift, 5, kTileWidth, kTallTileHeight, 0, 0,
-                                        kTileWidth, kTileHeight, UnitPixel, nullptr, nullptr, nullptr),
-                  Ok);
-    GdipDeletePath(sky);
+    SetWorldUnits(g);
+    DrawClippedBand(g, band, drift, 5, kTallTileHeight, {{0, 0}, {60, 0}, {60, 190}, {0, 150}, {30, 40}});
 }
 
 std::vector<uint32_t> TallDrawnAlone(GpImage* band, float drift) {

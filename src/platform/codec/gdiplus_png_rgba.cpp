@@ -141,7 +141,6 @@ bool ReadLayout(const uint8_t* bytes, size_t size, uint32_t maxSide, Layout* lay
 constexpr size_t kBigScratch = size_t{16} << 20;
 // Big buffers are whole huge pages (pixel_memory.h advises only whole ones): a
 // ragged end would be faulted in 4 KiB at a time, 500 faults for the last 2 MiB.
-
 size_t ScratchSizeFor(size_t bytes) {
     return bytes < kHugeFrom ? bytes : (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
@@ -179,12 +178,12 @@ uint8_t* Scratch(size_t bytes) {
 constexpr size_t kReservedScratch = size_t{256} << 20;  // the game's biggest image inflates to 59 MB
 
 struct ReservedScratch {
+    static constexpr size_t kMapped = kReservedScratch + kHugePage;  // room to align the base
     void* mapping = nullptr;
-    size_t mapped = 0;
     uint8_t* base = nullptr;  // huge-page aligned, kReservedScratch long
     bool tried = false;
     ~ReservedScratch() {
-        if (mapping) munmap(mapping, mapped);
+        if (mapping) munmap(mapping, kMapped);
     }
 };
 
@@ -196,11 +195,10 @@ uint8_t* KeptScratch(size_t bytes, bool make) {
     if (bytes > kReservedScratch || (!make && !reserved.base)) return nullptr;
     if (!reserved.tried) {
         reserved.tried = true;
-        const size_t length = kReservedScratch + kHugePage;
-        void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        void* mapping = mmap(nullptr, ReservedScratch::kMapped, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (mapping == MAP_FAILED) return nullptr;
         reserved.mapping = mapping;
-        reserved.mapped = length;
         const auto start = reinterpret_cast<uintptr_t>(mapping);
         reserved.base = reinterpret_cast<uint8_t*>((start + kHugePage - 1) / kHugePage * kHugePage);
         madvise(reserved.base, kReservedScratch, MADV_HUGEPAGE);  // only advice
